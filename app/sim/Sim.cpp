@@ -1,0 +1,1 @@
+#include "app/sim/Sim.h"

@@ -1,0 +1,48 @@
+// The clock of the frame loop, a plain value: given the real time a frame took, it says how
+// many fixed physics steps to run and how much game and real time passed. Time is counted
+// in integer ticks so that the steps never drift (summing float frame times lost a step in
+// a few hundred).
+#pragma once
+
+#include <cstdint>
+
+namespace sf {
+
+// 3,600,000 ticks a second: frames of 1/30, 1/60, 1/90, 1/120, 1/144 and 1/240 s and the
+// 0.02 s step are all whole numbers of ticks.
+inline constexpr int64_t kTicksPerSecond = 3'600'000;
+inline constexpr int64_t kPhysicsStepTicks = kTicksPerSecond / 50;  // 0.02 s
+inline constexpr float kFixedDeltaTime = 0.02f;
+
+inline constexpr int64_t SecondsToTicks(double s) {
+    return static_cast<int64_t>(s * kTicksPerSecond + (s >= 0 ? 0.5 : -0.5));
+}
+inline constexpr double TicksToSeconds(int64_t t) {
+    return static_cast<double>(t) / kTicksPerSecond;
+}
+
+struct FrameAdvance {
+    int physicsSteps = 0;
+    int64_t gameTicks = 0;  // scaled
+    int64_t realTicks = 0;  // unscaled
+};
+
+class FrameClock {
+public:
+    // Longest frame that is simulated in full; a longer stall (a debugger, a hidden tab) is
+    // cut to this so the game does not run dozens of physics steps to catch up.
+    int64_t maxFrameTicks = kTicksPerSecond / 3;
+
+    FrameAdvance Advance(int64_t realTicks, float timeScale);
+
+    int64_t GameTicks() const { return gameTicks_; }
+    int64_t RealTicks() const { return realTicks_; }
+
+private:
+    int64_t accumulator_ = 0;  // game ticks not yet consumed by physics steps
+    double scaleRemainder_ = 0;  // fractional ticks left over from scaling
+    int64_t gameTicks_ = 0;
+    int64_t realTicks_ = 0;
+};
+
+}  // namespace sf

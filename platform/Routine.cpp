@@ -1,0 +1,223 @@
+#include "platform/Routine.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "platform/Log.h"
+
+namespace sf {
+
+namespace {
+
+// Size classes of 64 bytes up to 4 KiB; larger frames go to the general heap.
+constexpr std::size_t kClassBytes = 64;
+constexpr std::size_t kClasses = 64;
+
+struct FreeNode {
+    FreeNode* next;
+};
+
+struct FrameRecycler {
+    FreeNode* heads[kClasses] = {};
+    ~FrameRecycler() {
+        for (FreeNode*& head : heads)
+            while (head) {
+                FreeNode* n = head->next;
+                ::operator delete(head);
+                head = n;
+            }
+    }
+};
+
+thread_local FrameRecycler recycler;
+
+std::size_t ClassOf(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes; }
+
+}  // namespace
+
+void* AllocateRoutineFrame(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    if (FreeNode* n = recycler.heads[c]) {
+        recycler.heads[c] = n->next;
+        return n;
+    }
+    return ::operator new(c * kClassBytes);
+}
+
+void FreeRoutineFrame(void* p, std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto* n = static_cast<FreeNode*>(p);
+    n->next = recycler.heads[c];
+    recycler.heads[c] = n;
+}
+
+void Routine::promise_type::unhandled_exception() {
+    LogLine("routine", "a routine threw an exception; stopping the game");
+    std::abort();
+}
+
+void Routine::promise_type::WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
+    promise->scheduler->Suspend(promise->slot, h, kind, amount, std::move(condition));
+}
+
+std::coroutine_handle<> Routine::promise_type::ChildAwaiter::await_suspend(
+    std::coroutine_handle<> h) {
+    auto& p = child.promise();
+    p.scheduler = parent->scheduler;
+    p.slot = parent->slot;
+    p.continuation = h;
+    return child;
+}
+
+Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
+    return {child.Release(), this};
+}
+
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+void RoutineScheduler::SetClock(uint64_t frame, uint64_t step, double gameTime, double realTime) {
+    frame_ = frame;
+    step_ = step;
+    gameTime_ = gameTime;
+    realTime_ = realTime;
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
+    auto root = routine.Release();
+    if (!root) return {};
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& s = slots_[slot];
+    s.root = root;
+    s.current = root;
+    s.owner = owner;
+    s.kind = WaitKind::None;
+    s.inUse = true;
+    s.stopRequested = false;
+    ++running_;
+    root.promise().scheduler = this;
+    root.promise().slot = slot;
+    const RoutineHandle handle{slot + 1, s.generation};
+    Resume(slot);
+    return handle;
+}
+
+void RoutineScheduler::Suspend(uint32_t slot, std::coroutine_handle<> h, WaitKind kind,
+                               double amount, Callback<bool()> condition) {
+    Slot& s = slots_[slot];
+    s.current = h;
+    s.kind = kind;
+    s.suspendedFrame = frame_;
+    s.suspendedStep = step_;
+    s.condition = std::move(condition);
+    if (kind == WaitKind::Seconds) s.resumeAt = gameTime_ + amount;
+    if (kind == WaitKind::RealSeconds) s.resumeAt = realTime_ + amount;
+}
+
+void RoutineScheduler::Resume(uint32_t slot) {
+    // The slot vector may grow while the routine runs, so never hold a reference across it.
+    std::coroutine_handle<> h = slots_[slot].current;
+    slots_[slot].running = true;
+    slots_[slot].kind = WaitKind::None;
+    h.resume();
+    Slot& s = slots_[slot];
+    s.running = false;
+    if (s.stopRequested || s.root.done()) Release(slot);
+}
+
+void RoutineScheduler::Release(uint32_t slot) {
+    Slot& s = slots_[slot];
+    if (!s.inUse) return;
+    if (s.running) {  // stopped from inside itself: finish when it next suspends
+        s.stopRequested = true;
+        return;
+    }
+    auto root = s.root;
+    s.root = {};
+    s.current = {};
+    s.owner = nullptr;
+    s.condition.Reset();
+    s.inUse = false;
+    s.stopRequested = false;
+    ++s.generation;
+    if (s.generation == 0) s.generation = 1;
+    free_.push_back(slot);
+    --running_;
+    root.destroy();  // may destroy child routines' frames; none of them touch the scheduler
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    if (!IsRunning(handle)) return;
+    Release(handle.index - 1);
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    if (handle.IsNull() || handle.index > slots_.size()) return false;
+    const Slot& s = slots_[handle.index - 1];
+    return s.inUse && !s.stopRequested && s.generation == handle.generation;
+}
+
+void RoutineScheduler::StopOwnedBy(const Component* owner) {
+    if (!owner) return;
+    for (uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].inUse && slots_[i].owner == owner) Release(i);
+}
+
+void RoutineScheduler::StopAll() {
+    for (uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].inUse) {
+            slots_[i].running = false;
+            Release(i);
+        }
+}
+
+void RoutineScheduler::ResumePhysicsStep() {
+    const size_t n = slots_.size();
+    for (uint32_t i = 0; i < n; ++i) {
+        const Slot& s = slots_[i];
+        if (s.inUse && !s.running && !s.stopRequested && s.kind == WaitKind::PhysicsStep &&
+            s.suspendedStep < step_)
+            Resume(i);
+    }
+}
+
+void RoutineScheduler::ResumeFrame() {
+    const size_t n = slots_.size();
+    for (uint32_t i = 0; i < n; ++i) {
+        Slot& s = slots_[i];
+        if (!s.inUse || s.running || s.stopRequested || s.suspendedFrame >= frame_) continue;
+        bool ready = false;
+        switch (s.kind) {
+            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::Seconds: ready = gameTime_ >= s.resumeAt - 1e-9; break;
+            case WaitKind::RealSeconds: ready = realTime_ >= s.resumeAt - 1e-9; break;
+            case WaitKind::Until: ready = s.condition(); break;
+            case WaitKind::While: ready = !s.condition(); break;
+            default: break;
+        }
+        if (ready && slots_[i].inUse && !slots_[i].stopRequested) Resume(i);
+    }
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    const size_t n = slots_.size();
+    for (uint32_t i = 0; i < n; ++i) {
+        const Slot& s = slots_[i];
+        if (s.inUse && !s.running && !s.stopRequested && s.kind == WaitKind::EndOfFrame &&
+            s.suspendedFrame <= frame_)
+            Resume(i);
+    }
+}
+
+}  // namespace sf

@@ -1,0 +1,13 @@
+// The game's scenes by build index: 0 start-up, 1 to 3 the shop areas, 4 the world map.
+#pragma once
+
+namespace sf {
+
+class World;
+class Scene;
+
+void BuildStartupScene(Scene& scene);
+// Registers every scene the game has so far with the world.
+void RegisterGameScenes(World& world);
+
+}  // namespace sf
