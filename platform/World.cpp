@@ -372,7 +372,6 @@ void World::Tick(int64_t realTicks) {
     ++time.frameCount;
     time.unscaledDeltaTime = static_cast<float>(TicksToSeconds(adv.realTicks));
     const float frameDelta = static_cast<float>(TicksToSeconds(adv.gameTicks));
-    const double frameStartTime = time.time;
 
     routines_.SetClock(time.frameCount, time.physicsStepCount, time.time, time.unscaledTime);
 
@@ -396,8 +395,9 @@ void World::Tick(int64_t realTicks) {
     }
 
     // 4. The frame.
-    time.time = frameStartTime + TicksToSeconds(adv.gameTicks);
-    time.unscaledTime += TicksToSeconds(adv.realTicks);
+    // From the integer tick counts, so long runs do not collect rounding errors.
+    time.time = TicksToSeconds(clock_.GameTicks());
+    time.unscaledTime = TicksToSeconds(clock_.RealTicks());
     time.deltaTime = frameDelta;
     routines_.SetClock(time.frameCount, time.physicsStepCount, time.time, time.unscaledTime);
     RunPendingStarts();

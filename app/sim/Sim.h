@@ -1,5 +1,59 @@
-// The headless runner's library: options, scenario scripts and the run summary, shared by
-// shop-sim's main and the tests that drive it.
+// The headless runner: a World on simulated time at a fixed frame time, driven by options
+// and scenario scripts, with a JSON summary of what ran and what it cost. shop-sim's main
+// and the tests share it.
 #pragma once
 
-namespace sf {}
+#include <chrono>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/sim/Scenario.h"
+#include "platform/World.h"
+
+namespace sf {
+
+struct SimOptions {
+    int scene = 0;                  // scene loaded first
+    double seconds = 0;             // simulated seconds to run after the scenario
+    double frameTime = 1.0 / 60.0;  // seconds per frame
+    uint64_t seed = 1;
+    std::string dataDir;  // SQLite stores in this folder; in memory when empty
+};
+
+class Simulator {
+public:
+    explicit Simulator(const SimOptions& options);
+    ~Simulator();
+
+    World& GetWorld() { return *world_; }
+    bool Load(int buildIndex);
+    void RunFrames(int64_t frames);
+    void RunSeconds(double seconds);
+
+    // Runs a parsed scenario; returns the process exit code (0 ok, 1 failed, 2 bad input).
+    int Run(const Scenario& scenario, std::ostream& out, std::ostream& err);
+    bool QuitRequested() const { return quit_; }
+    void Quit();
+
+    nlohmann::json Summary() const;
+
+private:
+    int Execute(const ScenarioCommand& cmd, const Scenario& scenario, std::ostream& out,
+                std::ostream& err);
+    void Frame();
+
+    SimOptions options_;
+    std::unique_ptr<World> world_;
+    int64_t frameTicks_;
+    bool quit_ = false;
+    std::chrono::steady_clock::time_point wallStart_;
+};
+
+// Reads a scenario file; on failure fills `error` ("cannot read").
+bool LoadScenarioFile(const std::string& path, Scenario& out, ScenarioError& error);
+
+}  // namespace sf

@@ -1,0 +1,204 @@
+#include "app/sim/Scenario.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace sf {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+bool ToNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0';
+}
+
+// The rest of the line after the first `skip` words, spaces kept.
+std::string RestOf(const std::string& line, size_t skip) {
+    size_t pos = 0;
+    for (size_t i = 0; i < skip; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return {};
+    }
+    pos = line.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos) return {};
+    std::string rest = line.substr(pos);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+        rest.pop_back();
+    return rest;
+}
+
+struct Shape {
+    const char* name;
+    CommandKind kind;
+    int minWords;  // arguments after the command word
+    int maxWords;
+};
+
+const Shape kShapes[] = {
+    {"load", CommandKind::Load, 1, 1},         {"wait", CommandKind::Wait, 1, 1},
+    {"frames", CommandKind::Frames, 1, 1},     {"pointer", CommandKind::Pointer, 3, 4},
+    {"drag", CommandKind::Drag, 5, 5},         {"key", CommandKind::Key, 1, 2},
+    {"timescale", CommandKind::TimeScale, 1, 1}, {"store", CommandKind::StoreSet, 4, 1000},
+    {"pause", CommandKind::Pause, 0, 0},       {"resume", CommandKind::Resume, 0, 0},
+    {"quit", CommandKind::Quit, 0, 0},         {"dump", CommandKind::Dump, 0, 1},
+    {"print", CommandKind::Print, 0, 1000},
+};
+
+bool CheckNumbers(const std::vector<std::string>& words, size_t from, size_t count,
+                  std::vector<double>& out, std::string& reason) {
+    for (size_t i = from; i < from + count && i < words.size(); ++i) {
+        double v;
+        if (!ToNumber(words[i], v)) {
+            reason = "'" + words[i] + "' is not a number";
+            return false;
+        }
+        out.push_back(v);
+    }
+    return true;
+}
+
+bool IsStoreType(const std::string& t) {
+    return t == "int" || t == "float" || t == "bool" || t == "string" || t == "intarray";
+}
+
+bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reason) {
+    std::vector<std::string> words = Split(line);
+    const std::string name = words.front();
+    words.erase(words.begin());
+    const Shape* shape = nullptr;
+    for (const Shape& s : kShapes)
+        if (name == s.name) shape = &s;
+    if (!shape) {
+        reason = "unknown command '" + name + "'";
+        return false;
+    }
+    const int n = static_cast<int>(words.size());
+    if (n < shape->minWords || n > shape->maxWords) {
+        reason = "'" + name + "' takes " +
+                 (shape->minWords == shape->maxWords
+                      ? std::to_string(shape->minWords)
+                      : std::to_string(shape->minWords) + " or more") +
+                 " argument(s), got " + std::to_string(n);
+        return false;
+    }
+    cmd.kind = shape->kind;
+    cmd.words = words;
+    switch (cmd.kind) {
+        case CommandKind::Load:
+        case CommandKind::Wait:
+        case CommandKind::Frames:
+        case CommandKind::TimeScale:
+            if (!CheckNumbers(words, 0, 1, cmd.numbers, reason)) return false;
+            if (cmd.numbers[0] < 0) {
+                reason = "'" + name + "' needs a value of 0 or more";
+                return false;
+            }
+            return true;
+        case CommandKind::Pointer:
+            if (words[0] != "down" && words[0] != "move" && words[0] != "up") {
+                reason = "pointer phase must be down, move or up, not '" + words[0] + "'";
+                return false;
+            }
+            return CheckNumbers(words, 1, words.size() - 1, cmd.numbers, reason);
+        case CommandKind::Drag:
+            return CheckNumbers(words, 0, 5, cmd.numbers, reason);
+        case CommandKind::Key:
+            if (words.size() == 2 && words[1] != "down" && words[1] != "up" && words[1] != "press") {
+                reason = "key action must be down, up or press, not '" + words[1] + "'";
+                return false;
+            }
+            return true;
+        case CommandKind::StoreSet: {
+            // store set|get save|pref <type> <key> [value…]
+            if (words[0] == "get") cmd.kind = CommandKind::StoreGet;
+            else if (words[0] != "set") {
+                reason = "store takes 'set' or 'get', not '" + words[0] + "'";
+                return false;
+            }
+            if (words[1] != "save" && words[1] != "pref") {
+                reason = "store must be 'save' or 'pref', not '" + words[1] + "'";
+                return false;
+            }
+            if (!IsStoreType(words[2])) {
+                reason = "unknown store type '" + words[2] + "'";
+                return false;
+            }
+            if (words[1] == "pref" && (words[2] == "bool" || words[2] == "intarray")) {
+                reason = "the preference store holds int, float and string only";
+                return false;
+            }
+            if (cmd.kind == CommandKind::StoreSet) {
+                if (words.size() < 5) {
+                    reason = "store set needs a value";
+                    return false;
+                }
+                cmd.text = RestOf(line, 5);
+                double v;
+                if ((words[2] == "int" || words[2] == "float") && !ToNumber(cmd.text, v)) {
+                    reason = "'" + cmd.text + "' is not a number";
+                    return false;
+                }
+                if (words[2] == "bool" && cmd.text != "true" && cmd.text != "false" &&
+                    cmd.text != "0" && cmd.text != "1") {
+                    reason = "a bool is true, false, 1 or 0, not '" + cmd.text + "'";
+                    return false;
+                }
+            } else if (words.size() != 4) {
+                reason = "store get takes a store, a type and a key";
+                return false;
+            }
+            return true;
+        }
+        case CommandKind::Dump:
+            if (!words.empty()) cmd.text = words[0];
+            return true;
+        case CommandKind::Print:
+            cmd.text = RestOf(line, 1);
+            return true;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+std::string ScenarioError::Message() const {
+    return file + ":" + std::to_string(line) + ": " + reason;
+}
+
+bool ParseScenario(const std::string& file, const std::string& text, Scenario& out,
+                   ScenarioError& error) {
+    out.file = file;
+    out.commands.clear();
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line = line.substr(0, hash);
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        ScenarioCommand cmd{};
+        cmd.line = number;
+        std::string reason;
+        if (!ParseLine(line, cmd, reason)) {
+            error = {file, number, reason};
+            return false;
+        }
+        out.commands.push_back(std::move(cmd));
+    }
+    return true;
+}
+
+}  // namespace sf

@@ -1,0 +1,52 @@
+// Scenario scripts for shop-sim: one command a line, '#' starts a comment.
+//
+//   load 1                      load the scene with build index 1
+//   wait 2.5                    run frames for 2.5 s of (unscaled) simulated time
+//   frames 10                   run 10 frames
+//   pointer down 360 300        pointer down/move/up at screen pixels (origin lower-left)
+//   drag 360 300 360 600 0.5    press, move in a straight line over 0.5 s, release
+//   key w down | key w up | key escape press
+//   timescale 0.5               scale game time
+//   store set save int money 100      (types: int float bool string intarray)
+//   store set pref int CurrentArea 2
+//   store get save int money          prints the value
+//   pause | resume | quit       the app lifecycle events
+//   dump [file]                 the scene as JSON, to stdout without a file
+//   print some text             echo a line to stdout
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sf {
+
+enum class CommandKind {
+    Load, Wait, Frames, Pointer, Drag, Key, TimeScale, StoreSet, StoreGet, Pause, Resume, Quit,
+    Dump, Print
+};
+
+struct ScenarioCommand {
+    CommandKind kind;
+    int line = 0;
+    std::vector<std::string> words;  // the command's arguments, as written
+    std::vector<double> numbers;     // numeric arguments, parsed
+    std::string text;                // file for dump, text for print, value for store set
+};
+
+struct Scenario {
+    std::string file;
+    std::vector<ScenarioCommand> commands;
+};
+
+struct ScenarioError {
+    std::string file;
+    int line = 0;
+    std::string reason;
+    std::string Message() const;  // "file:line: reason"
+};
+
+// Parses a whole script; on the first bad line returns false and fills `error`.
+bool ParseScenario(const std::string& file, const std::string& text, Scenario& out,
+                   ScenarioError& error);
+
+}  // namespace sf
