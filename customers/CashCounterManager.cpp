@@ -1,0 +1,9 @@
+#include "customers/CashCounterManager.h"
+
+namespace sf {
+
+void CashCounterManager::SaveCashInDesk() {}
+
+void CashCounterManager::Inspect(Inspector& /*v*/) {}
+
+}  // namespace sf

@@ -1,0 +1,25 @@
+#include "store/CustomerPooler.h"
+
+#include "platform/Inspector.h"
+
+namespace sf {
+
+namespace {
+void Nothing(CustomerController&) {}
+}  // namespace
+
+void CustomerPooler::SpawnItems() { Fill(*gameObject, Nothing); }
+CustomerController* CustomerPooler::SpawnItem() { return MakeOne(*gameObject, Nothing); }
+CustomerController* CustomerPooler::PoolAItem() { return Take(*gameObject, Nothing); }
+
+void CustomerPooler::PutBackAItem(CustomerController* customer) {
+    if (Return(*gameObject, customer)) customer->gameObject->SetActive(false);
+}
+
+void CustomerPooler::Inspect(Inspector& v) {
+    v.Field("numberOfItems", numberOfItems);
+    v.Field("SpawnedItems", static_cast<long long>(SpawnedItems.size()));
+    v.Field("currentItemIndex", currentItemIndex);
+}
+
+}  // namespace sf

@@ -1,0 +1,25 @@
+#include "store/DisplayMoneyPooler.h"
+
+#include "platform/Inspector.h"
+
+namespace sf {
+
+namespace {
+void Nothing(DisplayMoneyControl&) {}
+}  // namespace
+
+void DisplayMoneyPooler::SpawnItems() { Fill(*gameObject, Nothing); }
+DisplayMoneyControl* DisplayMoneyPooler::SpawnItem() { return MakeOne(*gameObject, Nothing); }
+DisplayMoneyControl* DisplayMoneyPooler::PoolAItem() { return Take(*gameObject, Nothing); }
+
+void DisplayMoneyPooler::PutBackAItem(DisplayMoneyControl* amount) {
+    if (Return(*gameObject, amount)) amount->gameObject->SetActive(false);
+}
+
+void DisplayMoneyPooler::Inspect(Inspector& v) {
+    v.Field("numberOfItems", numberOfItems);
+    v.Field("SpawnedItems", static_cast<long long>(SpawnedItems.size()));
+    v.Field("currentItemIndex", currentItemIndex);
+}
+
+}  // namespace sf

@@ -1,0 +1,19 @@
+// The pool of floating "+$" amounts (30 by default).
+#pragma once
+
+#include "money/DisplayMoneyControl.h"
+#include "store/ObjectPool.h"
+
+namespace sf {
+
+class DisplayMoneyPooler : public Component, public ObjectPool<DisplayMoneyControl> {
+public:
+    void SpawnItems();
+    DisplayMoneyControl* SpawnItem();
+    DisplayMoneyControl* PoolAItem();
+    void PutBackAItem(DisplayMoneyControl* amount);
+
+    void Inspect(Inspector& v) override;
+};
+
+}  // namespace sf
