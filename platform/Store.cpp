@@ -1,0 +1,233 @@
+// The typed stores over their backends: reads from the cache, writes through at once.
+#include "platform/Store.h"
+
+#include <cmath>
+#include <utility>
+
+#include "platform/Log.h"
+#include "platform/null/MemoryBackend.h"
+
+namespace sf {
+
+namespace {
+
+const char* WithArticle(StoreType type) {
+    switch (type) {
+        case StoreType::Int:
+            return "an int";
+        case StoreType::Float:
+            return "a float";
+        case StoreType::Bool:
+            return "a bool";
+        case StoreType::String:
+            return "a string";
+        case StoreType::IntArray:
+            return "an int array";
+    }
+    return "a value";
+}
+
+std::string Quoted(std::string_view key) {
+    std::string s = "'";
+    s += key;
+    s += "'";
+    return s;
+}
+
+}  // namespace
+
+const char* StoreTypeName(StoreType type) {
+    switch (type) {
+        case StoreType::Int:
+            return "int";
+        case StoreType::Float:
+            return "float";
+        case StoreType::Bool:
+            return "bool";
+        case StoreType::String:
+            return "string";
+        case StoreType::IntArray:
+            return "int array";
+    }
+    return "unknown";
+}
+
+KeyValueStore::KeyValueStore(const char* tag, std::unique_ptr<StoreBackend> backend) : tag_(tag) {
+    UseBackend(std::move(backend));
+}
+
+KeyValueStore::~KeyValueStore() = default;
+
+void KeyValueStore::UseBackend(std::unique_ptr<StoreBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<MemoryBackend>();
+    values_.clear();
+    std::vector<StoreEntry> entries;
+    if (!backend_->LoadAll(entries))
+        LogLine(tag_, "cannot read the stored values; starting from what could be read");
+    // Later entries win, as a backend that appends would have it.
+    for (auto& e : entries) values_.insert_or_assign(std::move(e.key), std::move(e.value));
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    backend_->Delete(key);
+}
+
+const StoreValue* KeyValueStore::Find(std::string_view key, StoreType type) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return nullptr;
+    const StoreType held = TypeOf(it->second);
+    if (held == type) return &it->second;
+    if (warned_.find(key) == warned_.end()) {
+        warned_.emplace(key);
+        LogLine(tag_, "key " + Quoted(key) + " holds " + WithArticle(held) + ", read as " +
+                          StoreTypeName(type) + "; using the default");
+    }
+    return nullptr;
+}
+
+const StoreValue* KeyValueStore::Require(std::string_view key, StoreType type) const {
+    const StoreValue* value = Find(key, type);
+    if (!value && !HasKey(key) && warned_.find(key) == warned_.end()) {
+        warned_.emplace(key);
+        LogLine(tag_, "required key " + Quoted(key) + " is missing");
+    }
+    return value;
+}
+
+bool KeyValueStore::CheckKey(std::string_view key, const char* what) const {
+    if (!key.empty()) return true;
+    LogLine(tag_, std::string("refusing to write ") + what + " under an empty key");
+    return false;
+}
+
+void KeyValueStore::Put(std::string_view key, StoreValue value) {
+    if (!CheckKey(key, WithArticle(TypeOf(value)))) return;
+    if (const float* f = std::get_if<float>(&value); f && std::isnan(*f)) {
+        LogLine(tag_, "refusing NaN for " + Quoted(key) + "; the old value stays");
+        return;
+    }
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), std::move(value)).first;
+    } else {
+        // Saving code rewrites whole sets of keys; unchanged ones need no disk write.
+        if (it->second == value) return;
+        it->second = std::move(value);
+    }
+    backend_->Put(key, it->second);
+}
+
+// --- SaveStore ---
+
+SaveStore::SaveStore(std::unique_ptr<StoreBackend> backend)
+    : KeyValueStore("save", std::move(backend)) {}
+
+int32_t SaveStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    const StoreValue* v = Find(key, StoreType::Int);
+    return v ? std::get<int32_t>(*v) : defaultValue;
+}
+
+float SaveStore::GetFloat(std::string_view key, float defaultValue) const {
+    const StoreValue* v = Find(key, StoreType::Float);
+    return v ? std::get<float>(*v) : defaultValue;
+}
+
+bool SaveStore::GetBool(std::string_view key, bool defaultValue) const {
+    const StoreValue* v = Find(key, StoreType::Bool);
+    return v ? std::get<bool>(*v) : defaultValue;
+}
+
+std::string SaveStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const StoreValue* v = Find(key, StoreType::String);
+    return v ? std::get<std::string>(*v) : std::string(defaultValue);
+}
+
+std::vector<int32_t> SaveStore::GetIntArray(std::string_view key,
+                                            std::span<const int32_t> defaultValue) const {
+    const StoreValue* v = Find(key, StoreType::IntArray);
+    if (v) return std::get<std::vector<int32_t>>(*v);
+    return std::vector<int32_t>(defaultValue.begin(), defaultValue.end());
+}
+
+int32_t SaveStore::GetInt(std::string_view key) const {
+    const StoreValue* v = Require(key, StoreType::Int);
+    return v ? std::get<int32_t>(*v) : 0;
+}
+
+float SaveStore::GetFloat(std::string_view key) const {
+    const StoreValue* v = Require(key, StoreType::Float);
+    return v ? std::get<float>(*v) : 0.0f;
+}
+
+bool SaveStore::GetBool(std::string_view key) const {
+    const StoreValue* v = Require(key, StoreType::Bool);
+    return v ? std::get<bool>(*v) : false;
+}
+
+std::string SaveStore::GetString(std::string_view key) const {
+    const StoreValue* v = Require(key, StoreType::String);
+    return v ? std::get<std::string>(*v) : std::string();
+}
+
+std::vector<int32_t> SaveStore::GetIntArray(std::string_view key) const {
+    const StoreValue* v = Require(key, StoreType::IntArray);
+    return v ? std::get<std::vector<int32_t>>(*v) : std::vector<int32_t>();
+}
+
+void SaveStore::SetInt(std::string_view key, int32_t value) {
+    Put(key, StoreValue(value));
+}
+void SaveStore::SetFloat(std::string_view key, float value) {
+    Put(key, StoreValue(value));
+}
+void SaveStore::SetBool(std::string_view key, bool value) {
+    Put(key, StoreValue(value));
+}
+
+void SaveStore::SetString(std::string_view key, std::string_view value) {
+    Put(key, StoreValue(std::in_place_type<std::string>, value));
+}
+
+void SaveStore::SetIntArray(std::string_view key, std::span<const int32_t> value) {
+    Put(key, StoreValue(std::in_place_type<std::vector<int32_t>>, value.begin(), value.end()));
+}
+
+// --- PrefStore ---
+
+PrefStore::PrefStore(std::unique_ptr<StoreBackend> backend)
+    : KeyValueStore("prefs", std::move(backend)) {}
+
+int32_t PrefStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    const StoreValue* v = Find(key, StoreType::Int);
+    return v ? std::get<int32_t>(*v) : defaultValue;
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
+    const StoreValue* v = Find(key, StoreType::Float);
+    return v ? std::get<float>(*v) : defaultValue;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const StoreValue* v = Find(key, StoreType::String);
+    return v ? std::get<std::string>(*v) : std::string(defaultValue);
+}
+
+void PrefStore::SetInt(std::string_view key, int32_t value) {
+    Put(key, StoreValue(value));
+}
+void PrefStore::SetFloat(std::string_view key, float value) {
+    Put(key, StoreValue(value));
+}
+
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+    Put(key, StoreValue(std::in_place_type<std::string>, value));
+}
+
+}  // namespace sf

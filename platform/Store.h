@@ -1,0 +1,122 @@
+// The game's two persistent key-value stores: the typed save store (int, float, bool, string,
+// int array) and the preference store (int, float, string). Both read from an in-memory copy
+// loaded once from a backend and write every change through to it at once, so reads never
+// touch the disk and a killed app loses nothing it wrote. Backends: platform/null (memory),
+// platform/sqlite (one database file); the browser's local storage plugs in the same way.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace sf {
+
+// The type tag each stored value carries; the numbers are written to disk, never renumber.
+enum class StoreType : uint8_t { Int = 0, Float = 1, Bool = 2, String = 3, IntArray = 4 };
+
+// Alternatives in StoreType order, so index() is the tag.
+using StoreValue = std::variant<int32_t, float, bool, std::string, std::vector<int32_t>>;
+
+inline StoreType TypeOf(const StoreValue& value) {
+    return static_cast<StoreType>(value.index());
+}
+const char* StoreTypeName(StoreType type);  // "int", "float", "bool", "string", "int array"
+
+struct StoreEntry {
+    std::string key;
+    StoreValue value;
+};
+
+// Where one store's values live. Calls come from the main thread only. A failing call logs
+// its own line and returns false; the store keeps running on its in-memory copy.
+class StoreBackend {
+public:
+    virtual ~StoreBackend() = default;
+    virtual bool LoadAll(std::vector<StoreEntry>& out) = 0;  // appends every stored value
+    virtual bool Put(std::string_view key, const StoreValue& value) = 0;  // lasting on return
+    virtual bool Delete(std::string_view key) = 0;  // deleting a missing key succeeds
+};
+
+// The cache and write-through shared by both stores; `tag` starts their log lines.
+class KeyValueStore {
+public:
+    KeyValueStore(const char* tag, std::unique_ptr<StoreBackend> backend);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Replaces the backend and reloads every value from it; null means a fresh memory backend.
+    void UseBackend(std::unique_ptr<StoreBackend> backend);
+    StoreBackend& Backend() { return *backend_; }
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    size_t KeyCount() const { return values_.size(); }
+
+protected:
+    // The value under `key` if it holds `type`; null when missing or of another type (the
+    // latter logged once per key).
+    const StoreValue* Find(std::string_view key, StoreType type) const;
+    // Like Find, but a missing key is logged too (once per key): the caller needs it.
+    const StoreValue* Require(std::string_view key, StoreType type) const;
+    void Put(std::string_view key, StoreValue value);
+
+private:
+    bool CheckKey(std::string_view key, const char* what) const;
+    void WarnOnce(std::string_view key, const std::string& message) const;
+
+    const char* tag_;
+    std::unique_ptr<StoreBackend> backend_;
+    std::map<std::string, StoreValue, std::less<>> values_;
+    mutable std::set<std::string, std::less<>> warned_;  // keys already reported
+};
+
+// The save store: progress under string keys, five value types kept apart.
+class SaveStore : public KeyValueStore {
+public:
+    explicit SaveStore(std::unique_ptr<StoreBackend> backend = nullptr);
+
+    // Reads with a default return it when the key is missing or holds another type.
+    int32_t GetInt(std::string_view key, int32_t defaultValue) const;
+    float GetFloat(std::string_view key, float defaultValue) const;
+    bool GetBool(std::string_view key, bool defaultValue) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue) const;
+    std::vector<int32_t> GetIntArray(std::string_view key,
+                                     std::span<const int32_t> defaultValue) const;
+
+    // Reads without a default need the key: when missing they log once and return 0.
+    int32_t GetInt(std::string_view key) const;
+    float GetFloat(std::string_view key) const;
+    bool GetBool(std::string_view key) const;
+    std::string GetString(std::string_view key) const;
+    std::vector<int32_t> GetIntArray(std::string_view key) const;
+
+    // Writes replace the value and its type; they reach the backend before returning.
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);  // NaN is refused
+    void SetBool(std::string_view key, bool value);
+    void SetString(std::string_view key, std::string_view value);
+    void SetIntArray(std::string_view key, std::span<const int32_t> value);
+};
+
+// The preference store: settings and small counters.
+class PrefStore : public KeyValueStore {
+public:
+    explicit PrefStore(std::unique_ptr<StoreBackend> backend = nullptr);
+
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);  // NaN is refused
+    void SetString(std::string_view key, std::string_view value);
+};
+
+}  // namespace sf

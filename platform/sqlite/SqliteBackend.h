@@ -1,0 +1,67 @@
+// The native store backend: one SQLite database, shopfloor.db in the data folder, holding
+// both stores in one table keyed by (store, key). WAL mode with synchronous=NORMAL commits
+// each write when it is made and survives a killed process (not a power cut, which would
+// cost a write rate six times lower). A file that is damaged or not ours is moved aside
+// under a timestamped name with one line on stderr, never overwritten; when the folder
+// cannot be used the stores fall back to memory and say so.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Store.h"
+
+struct sqlite3_stmt;
+
+namespace sf {
+
+struct SqliteConnection;
+
+class SqliteBackend : public StoreBackend {
+public:
+    // `store` names the store's rows ("save" or "prefs") and starts its log lines.
+    SqliteBackend(std::shared_ptr<SqliteConnection> connection, std::string store);
+    ~SqliteBackend() override;
+    SqliteBackend(const SqliteBackend&) = delete;
+    SqliteBackend& operator=(const SqliteBackend&) = delete;
+
+    bool IsReady() const { return put_ && delete_ && load_; }  // statements prepared
+
+    bool LoadAll(std::vector<StoreEntry>& out) override;
+    bool Put(std::string_view key, const StoreValue& value) override;
+    bool Delete(std::string_view key) override;
+
+private:
+    bool Finish(sqlite3_stmt* statement, std::string_view key, const char* what);
+
+    std::shared_ptr<SqliteConnection> connection_;
+    std::string store_;
+    sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* load_ = nullptr;
+    std::vector<unsigned char> scratch_;  // int arrays encoded for binding, reused
+    bool failing_ = false;                // a write failed and was reported; quiet until one works
+};
+
+enum class StoreOpenResult : uint8_t {
+    Opened,     // the database was opened or created
+    Recovered,  // a damaged file was moved aside and a fresh database created
+    InMemory,   // the folder or file could not be used; values last only this run
+};
+
+struct SqliteStores {
+    std::unique_ptr<StoreBackend> save;
+    std::unique_ptr<StoreBackend> prefs;
+    StoreOpenResult result = StoreOpenResult::InMemory;
+    std::string databasePath;    // empty when in memory
+    std::string movedAsidePath;  // where the damaged file went, when recovered
+};
+
+inline constexpr const char* kDatabaseFileName = "shopfloor.db";
+
+// Opens `directory`/shopfloor.db, creating the folder and the file when missing. Always
+// returns two working backends.
+SqliteStores OpenSqliteStores(const std::string& directory);
+
+}  // namespace sf
