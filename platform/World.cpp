@@ -375,8 +375,10 @@ void World::Tick(int64_t realTicks) {
 
     routines_.SetClock(time.frameCount, time.physicsStepCount, time.time, time.unscaledTime);
 
-    // 1. Input.
+    // 1. Input, and the outside services' callbacks (ads), all on this thread.
+    input.multiTouchEnabled = services_->GetDevice().multiTouchEnabled;
     for (const PointerEvent& e : input.BeginFrame()) eventSystem_->Dispatch(e);
+    services_->Pump();
 
     // 2. Components switched on since the last frame start first.
     RunPendingStarts();

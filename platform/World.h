@@ -3,7 +3,8 @@
 // and call Tick once per frame; tests do the same with a fixed frame time.
 //
 // One frame (Tick):
-//   1. input: this frame's pointer events go to the user-interface event system;
+//   1. input: this frame's pointer events go to the user-interface event system; queued
+//      callbacks of the outside services (ads) are delivered;
 //   2. Start of newly switched-on components;
 //   3. each physics step: FixedUpdate, routines waiting for a physics step, bodies moved,
 //      trigger and contact callbacks;

@@ -1,12 +1,19 @@
 #include "app/sim/Sim.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "platform/Log.h"
 #include "platform/SceneDump.h"
+#include "platform/Services.h"
 #include "scenes/Scenes.h"
+
+#if SHOPFLOOR_HAVE_SQLITE
+#include "platform/sqlite/SqliteBackend.h"
+#endif
 
 namespace sf {
 
@@ -28,6 +35,29 @@ Key KeyFromName(const std::string& n) {
     return Key::None;
 }
 
+std::vector<int32_t> ParseIntList(const std::string& text, bool& ok) {
+    std::vector<int32_t> out;
+    std::stringstream in(text);
+    std::string part;
+    ok = true;
+    while (std::getline(in, part, ',')) {
+        char* end = nullptr;
+        const long v = std::strtol(part.c_str(), &end, 10);
+        if (part.empty() || !end || *end != '\0') {
+            ok = false;
+            return {};
+        }
+        out.push_back(static_cast<int32_t>(v));
+    }
+    return out;
+}
+
+std::string JoinInts(const std::vector<int32_t>& values) {
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + std::to_string(values[i]);
+    return out;
+}
+
 }  // namespace
 
 Simulator::Simulator(const SimOptions& options)
@@ -36,7 +66,19 @@ Simulator::Simulator(const SimOptions& options)
       frameTicks_(SecondsToTicks(options.frameTime)),
       wallStart_(std::chrono::steady_clock::now()) {
     if (frameTicks_ <= 0) frameTicks_ = kTicksPerSecond / 60;
+    if (!options.dataDir.empty()) UseDataDirectory(options.dataDir);
     RegisterGameScenes(*world_);
+}
+
+bool Simulator::UseDataDirectory(const std::string& directory) {
+#if SHOPFLOOR_HAVE_SQLITE
+    SqliteStores stores = OpenSqliteStores(directory);
+    world_->GetServices().UseStoreBackends(std::move(stores.save), std::move(stores.prefs));
+    return stores.result != StoreOpenResult::InMemory;
+#else
+    LogLine("shop-sim", "this build keeps no stores on disk; '" + directory + "' is not used");
+    return false;
+#endif
 }
 
 Simulator::~Simulator() { Quit(); }
@@ -125,9 +167,8 @@ int Simulator::Execute(const ScenarioCommand& cmd, const Scenario& scenario, std
             }
             return 0;
         }
-        case CommandKind::StoreSet:
-        case CommandKind::StoreGet:
-            return fail("store commands are not available in this build");
+        case CommandKind::StoreSet: return StoreSet(cmd) ? 0 : fail("'" + cmd.text + "' is not a list of integers");
+        case CommandKind::StoreGet: out << StoreGet(cmd) << "\n"; return 0;
         case CommandKind::Pause: w.SendApplicationPause(true); return 0;
         case CommandKind::Resume: w.SendApplicationPause(false); return 0;
         case CommandKind::Quit: Quit(); return 0;
@@ -145,6 +186,54 @@ int Simulator::Execute(const ScenarioCommand& cmd, const Scenario& scenario, std
         case CommandKind::Print: out << cmd.text << "\n"; return 0;
     }
     return 0;
+}
+
+// store set save|pref <type> <key> <value>
+bool Simulator::StoreSet(const ScenarioCommand& cmd) {
+    Services& services = world_->GetServices();
+    const std::string& type = cmd.words[2];
+    const std::string& key = cmd.words[3];
+    const std::string& value = cmd.text;
+    if (cmd.words[1] == "pref") {
+        PrefStore& p = services.Prefs();
+        if (type == "int") p.SetInt(key, static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)));
+        if (type == "float") p.SetFloat(key, std::strtof(value.c_str(), nullptr));
+        if (type == "string") p.SetString(key, value);
+        return true;
+    }
+    SaveStore& s = services.Saves();
+    if (type == "int") s.SetInt(key, static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)));
+    if (type == "float") s.SetFloat(key, std::strtof(value.c_str(), nullptr));
+    if (type == "bool") s.SetBool(key, value == "true" || value == "1");
+    if (type == "string") s.SetString(key, value);
+    if (type == "intarray") {
+        bool ok = false;
+        const std::vector<int32_t> list = ParseIntList(value, ok);
+        if (!ok) return false;
+        s.SetIntArray(key, list);
+    }
+    return true;
+}
+
+// store get save|pref <type> <key>: the value as text, "(missing)" when absent.
+std::string Simulator::StoreGet(const ScenarioCommand& cmd) {
+    Services& services = world_->GetServices();
+    const std::string& type = cmd.words[2];
+    const std::string& key = cmd.words[3];
+    if (cmd.words[1] == "pref") {
+        const PrefStore& p = services.Prefs();
+        if (!p.HasKey(key)) return "(missing)";
+        if (type == "int") return std::to_string(p.GetInt(key));
+        if (type == "float") return nlohmann::json(p.GetFloat(key)).dump();
+        return p.GetString(key);
+    }
+    const SaveStore& s = services.Saves();
+    if (!s.HasKey(key)) return "(missing)";
+    if (type == "int") return std::to_string(s.GetInt(key, 0));
+    if (type == "float") return nlohmann::json(s.GetFloat(key, 0)).dump();
+    if (type == "bool") return s.GetBool(key, false) ? "true" : "false";
+    if (type == "string") return s.GetString(key, "");
+    return JoinInts(s.GetIntArray(key, {}));
 }
 
 nlohmann::json Simulator::Summary() const {

@@ -31,6 +31,8 @@ public:
 
     World& GetWorld() { return *world_; }
     bool Load(int buildIndex);
+    // Keeps the stores in SQLite in this folder; false when they had to stay in memory.
+    bool UseDataDirectory(const std::string& directory);
     void RunFrames(int64_t frames);
     void RunSeconds(double seconds);
 
@@ -45,6 +47,8 @@ private:
     int Execute(const ScenarioCommand& cmd, const Scenario& scenario, std::ostream& out,
                 std::ostream& err);
     void Frame();
+    bool StoreSet(const ScenarioCommand& cmd);
+    std::string StoreGet(const ScenarioCommand& cmd);
 
     SimOptions options_;
     std::unique_ptr<World> world_;

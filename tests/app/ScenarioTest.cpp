@@ -125,5 +125,20 @@ TEST(ShopSim, DumpsTheSceneAndPrintsASummary) {
     EXPECT_TRUE(json["objects"].is_array());
 }
 
+TEST(ShopSim, StoreKeysWrittenWithADataDirectoryAreThereOnTheNextRun) {
+    const std::string dir = ::testing::TempDir() + "shop-sim-data";
+    std::system(("rm -rf '" + dir + "'").c_str());
+    const std::string write = ::testing::TempDir() + "write.scn";
+    const std::string read = ::testing::TempDir() + "read.scn";
+    std::ofstream(write) << "store set save int money 150\nstore set save intarray price 5,10\n"
+                            "store set pref float LevelPlayTime 2.5\n";
+    std::ofstream(read) << "store get save int money\nstore get save intarray price\n"
+                           "store get pref float LevelPlayTime\nstore get save int absent\n";
+    std::string output;
+    ASSERT_EQ(RunShopSim("--no-summary --data-dir " + dir + " " + write, &output), 0) << output;
+    ASSERT_EQ(RunShopSim("--no-summary --data-dir " + dir + " " + read, &output), 0) << output;
+    EXPECT_EQ(output, "150\n5,10\n2.5\n(missing)\n");
+}
+
 }  // namespace
 }  // namespace sf
