@@ -1,0 +1,23 @@
+// Places the first customer of each shelf. For now it only counts the requests; placing
+// customers comes with the customers.
+#pragma once
+
+#include <vector>
+
+#include "core/Enums.h"
+#include "platform/GameObject.h"
+
+namespace sf {
+
+class ShelfManager;
+
+class InitialCustomerManager : public Component {
+public:
+    void ActivateInitialCustomer(ShelfManager* shelf, ProductType productType);
+
+    std::vector<ProductType> requested;  // the products asked for, in order
+
+    void Inspect(Inspector& v) override;
+};
+
+}  // namespace sf
