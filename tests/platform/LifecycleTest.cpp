@@ -33,8 +33,8 @@ private:
 constexpr int64_t kFrame = kTicksPerSecond / 50;  // one physics step per frame
 
 TEST(Lifecycle, SceneLoadWakesParentsBeforeChildrenAndStartsBeforeTheFirstFrame) {
+    Log log;  // before the world: its teardown still writes here
     World world;
-    Log log;
     world.RegisterScene(1, "Test", [&](Scene& s) {
         GameObject* a = s.CreateObject("A");
         auto* ra = a->AddComponent<Recorder>();
@@ -56,8 +56,8 @@ TEST(Lifecycle, SceneLoadWakesParentsBeforeChildrenAndStartsBeforeTheFirstFrame)
 }
 
 TEST(Lifecycle, SwitchingASubtreeOffDisablesChildrenFirstAndOnWakesParentsFirst) {
+    Log log;  // before the world: its teardown still writes here
     World world;
-    Log log;
     GameObject* a = nullptr;
     world.RegisterScene(1, "Test", [&](Scene& s) {
         a = s.CreateObject("A");
@@ -86,8 +86,8 @@ TEST(Lifecycle, SwitchingASubtreeOffDisablesChildrenFirstAndOnWakesParentsFirst)
 }
 
 TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRunsChildrenFirst) {
+    Log log;  // before the world: its teardown still writes here
     World world;
-    Log log;
     GameObject* a = nullptr;
     world.RegisterScene(1, "Test", [&](Scene& s) {
         a = s.CreateObject("A");
@@ -112,8 +112,8 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRunsChildrenFirst) {
 }
 
 TEST(Lifecycle, ObjectsMarkedToSurviveOutliveASceneLoad) {
+    Log log;  // before the world: its teardown still writes here
     World world;
-    Log log;
     world.RegisterScene(1, "One", [&](Scene& s) {
         GameObject* keep = s.CreateObject("Keep");
         s.world.DontDestroyOnLoad(keep);
