@@ -27,6 +27,7 @@ World::World(WorldConfig config)
 World::~World() {
     quitting_ = true;
     UnloadActiveScene();
+    MarkTornDown(*persistent_);
     while (!persistent_->roots_.empty()) DestroyNow(*persistent_->roots_.back());
     routines_.StopAll();
 }
@@ -57,8 +58,22 @@ bool World::LoadSceneNow(int buildIndex) {
 
 void World::UnloadActiveScene() {
     if (!active_) return;
+    MarkTornDown(*active_);
     while (!active_->roots_.empty()) DestroyNow(*active_->roots_.back());
     active_.reset();
+}
+
+// Every object of a scene being torn down answers IsDestroyed() from the start, so that what
+// goes first cannot reach into what is still waiting (the physics world tells departing
+// contacts only to objects that stay).
+void World::MarkTornDown(Scene& scene) {
+    struct Walk {
+        static void Mark(GameObject& g) {
+            g.destroyQueued_ = true;
+            for (Transform* c : g.transform.Children()) Mark(*c->gameObject);
+        }
+    };
+    for (GameObject* root : scene.roots_) Walk::Mark(*root);
 }
 
 void World::BuildScene(int buildIndex) {

@@ -131,6 +131,7 @@ private:
     void FreeTree(GameObject& go);
     void ProcessDestroyQueue();
     void UnloadActiveScene();
+    void MarkTornDown(Scene& scene);
     void BuildScene(int buildIndex);
 
     ObjectRegistry registry_;
