@@ -98,4 +98,3 @@ BENCHMARK(BM_FrameWithOnePhysicsStep)
 }  // namespace
 }  // namespace sf
 
-BENCHMARK_MAIN();

@@ -79,4 +79,3 @@ BENCHMARK(BM_SaveStoreReads);
 }  // namespace
 }  // namespace sf
 
-BENCHMARK_MAIN();
