@@ -5,8 +5,12 @@
 
 namespace sf {
 
+class TutorialManager;
+
 class PlayerManager : public Component {
 public:
+    TutorialManager* tutorial = nullptr;  // leads to the map navigator
+
     void Inspect(Inspector& v) override;
 };
 

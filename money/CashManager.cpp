@@ -1,0 +1,35 @@
+#include "money/CashManager.h"
+
+#include "platform/Inspector.h"
+#include "platform/Services.h"
+#include "platform/World.h"
+
+namespace sf {
+
+void CashManager::Awake() {
+    instance = this;
+    money = GetWorld().GetServices().Saves().GetInt("money", 0);
+    ShowMoney();
+}
+
+void CashManager::Start() { UpdateMoney(0); }
+
+void CashManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void CashManager::UpdateMoney(int amount) {
+    money += amount;
+    GetWorld().GetServices().Saves().SetInt("money", money);
+    ShowMoney();
+    OnMoneyIncreased.Invoke();
+}
+
+void CashManager::ShowMoney() {}
+
+void CashManager::Inspect(Inspector& v) {
+    v.Field("money", money);
+    v.Field("increaseAmount", increaseAmount);
+}
+
+}  // namespace sf

@@ -1,0 +1,35 @@
+// CashManager: the wallet. One integer balance, saved under "money" on every change, with the
+// one money-changed event that every price display listens to.
+#pragma once
+
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+
+namespace sf {
+
+class Text;
+
+class CashManager : public Component {
+public:
+    static inline CashManager* instance = nullptr;
+    // Fired after every change of the balance, increases and decreases alike.
+    static inline Event<> OnMoneyIncreased;
+
+    Text* moneyText = nullptr;  // shows the balance as a plain number
+    int money = 0;              // may go below 0: callers test affordability themselves
+    int increaseAmount = 10;    // the value of one bill
+
+    void Awake() override;  // reads the saved balance and shows it
+    void Start() override;  // UpdateMoney(0): every subscriber sees the loaded balance
+    void OnDestroy() override;
+
+    // Adds `amount` (negative to spend), saves, shows and fires the money-changed event.
+    void UpdateMoney(int amount);
+
+    void Inspect(Inspector& v) override;
+
+private:
+    void ShowMoney();
+};
+
+}  // namespace sf

@@ -1,0 +1,60 @@
+// ShelfManager: a shelf of one product with a fixed set of slots. The player and the
+// assistants fill it slot by slot; customers empty it from the top. It fills half its slots
+// by itself when first shown, restores the count saved when the game last stopped, and
+// saves its count when the area state asks.
+//
+// Invariant: count == Inventory.size(), and item k stands at slot k of allChildren.
+#pragma once
+
+#include <vector>
+
+#include "core/Enums.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+
+namespace sf {
+
+class DataManager;
+class ItemPositionControl;
+class CustomerController;
+
+class ShelfManager : public Component {
+public:
+    std::vector<Transform*> allChildren;  // the slots in filling order; size = capacity
+    int count = 0;                        // items on the shelf = index of the next free slot
+    bool canGive = true;       // false while someone puts items on the shelf
+    bool isOccupied = false;   // a customer is being served from this shelf
+    Transform* getPos = nullptr;  // where a customer of this shelf stands
+    int maxLimit = 3;          // customers that may be assigned at one time
+    int currentLimit = 0;      // customers assigned now
+    std::vector<ItemPositionControl*> Inventory;  // item k stands in slot k
+    DataManager* data = nullptr;
+    int defaultNumberofItem = 0;  // capacity / 2: the items the shelf starts with
+    int currentNumberofItem = 0;  // the saved count, at most the capacity
+    ProductType productType = ProductType::Type01;
+
+    int Capacity() const { return static_cast<int>(allChildren.size()); }
+
+    void Start() override;
+
+    // The first fill; does nothing after its first run.
+    void InitialObjectSpawn();
+    // Hands `number` items to the customer, then sends it to the cash counter.
+    Routine Give(int number, CustomerController* customer);
+    // Stores the number of items under the shelf's key (ProductType name + area).
+    void SaveItemCount();
+    // The preference key of this shelf's count.
+    std::string CountKey() const;
+
+    // The filling protocol of the player and the assistants: puts one carried item into the
+    // next free slot (moved over 0.5 s); false when the shelf is full.
+    bool PlaceItem(ItemPositionControl* item);
+
+    void Inspect(Inspector& v) override;
+
+private:
+    void PutOnShelf(ItemPositionControl* item);  // straight into the next slot
+    bool initialItemSpawned = false;
+};
+
+}  // namespace sf
