@@ -3,6 +3,7 @@
 #include "platform/Inspector.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/ui/Text.h"
 
 namespace sf {
 
@@ -25,7 +26,9 @@ void CashManager::UpdateMoney(int amount) {
     OnMoneyIncreased.Invoke();
 }
 
-void CashManager::ShowMoney() {}
+void CashManager::ShowMoney() {
+    if (moneyText) moneyText->text = std::to_string(money);
+}
 
 void CashManager::Inspect(Inspector& v) {
     v.Field("money", money);
