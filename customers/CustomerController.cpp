@@ -4,6 +4,14 @@
 
 namespace sf {
 
-void CustomerController::Inspect(Inspector& v) { v.Field("inUse", inUse); }
+Routine CustomerController::MoveToCashCounter() {
+    sentToCounter = true;
+    co_return;
+}
+
+void CustomerController::Inspect(Inspector& v) {
+    v.Field("inUse", inUse);
+    v.Field("sentToCounter", sentToCounter);
+}
 
 }  // namespace sf

@@ -1,0 +1,30 @@
+// Look: how the renderer draws a scene object — one procedural mesh with a colour. Objects
+// made of several parts carry one Look per part on child objects.
+#pragma once
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+
+namespace sf {
+
+enum class MeshShape { Box, RoundedBox, Cylinder, Sphere, Capsule, Plane, Cone };
+
+class Look : public Component {
+public:
+    MeshShape shape = MeshShape::Box;
+    Vector3 size{1.0f};      // local size of the mesh, before the object's scale
+    Vector3 offset{0.0f};    // local offset of the mesh's centre
+    Color color{1, 1, 1, 1};
+    bool castShadow = true;  // drops a soft blob shadow on the floor
+    std::string material;    // optional material name (e.g. "money" swaps its texture)
+
+    void Inspect(Inspector& v) override;
+};
+
+// A look on a new child object; returns the child.
+GameObject* AddLookPart(GameObject& parent, std::string name, MeshShape shape, const Vector3& size,
+                        const Color& color, const Vector3& localPosition = Vector3(0.0f));
+
+}  // namespace sf

@@ -1,0 +1,53 @@
+#include "progression/GeneralNotificationControl.h"
+
+#include "platform/Inspector.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+#include "platform/ui/Text.h"
+
+namespace sf {
+
+namespace {
+constexpr float kRise = 2.75f;         // world units the message climbs
+constexpr float kRiseSeconds = 0.5f;
+constexpr float kFadeDelay = 0.75f;    // the message is readable this long before it fades
+constexpr float kFadeSeconds = 0.2f;
+}  // namespace
+
+void GeneralNotificationControl::EnableNotification(const Vector3& position, std::string_view text,
+                                                    bool disbleAfterUse) {
+    if (inUse) return;
+    inUse = true;
+    transform().SetPosition(position);
+    if (notificationText) notificationText->text.assign(text);
+    TweenManager& tweens = GetWorld().Tweens();
+    tweens.MoveY(gameObject, position.y + kRise, kRiseSeconds)
+        .SetEase(Ease::Linear)
+        .SetId("notificationMovement");
+    if (notificationText) {
+        tweens.Fade(notificationText, &notificationText->color, 0.0f, kFadeSeconds)
+            .SetDelay(kFadeDelay)
+            .SetId("notificationfade")
+            .OnComplete([this, disbleAfterUse] {
+                if (disbleAfterUse) DisableNotification();
+            });
+    }
+    gameObject->SetActive(true);
+}
+
+void GeneralNotificationControl::DisableNotification() {
+    inUse = false;
+    gameObject->SetActive(false);
+    TweenManager& tweens = GetWorld().Tweens();
+    tweens.Kill("notificationMovement");
+    tweens.Kill("notificationfade");
+    if (notificationText) notificationText->color.a = 1.0f;
+}
+
+void GeneralNotificationControl::Inspect(Inspector& v) {
+    v.Field("inUse", inUse);
+    v.Field("text", notificationText ? notificationText->text : std::string());
+    v.Field("alpha", notificationText ? notificationText->color.a : 0.0f);
+}
+
+}  // namespace sf

@@ -1,0 +1,32 @@
+// A short floating message in the world: pops up at a point, rises and fades. Shows one
+// message at a time; a request while it is busy is dropped.
+#pragma once
+
+#include <string_view>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+
+namespace sf {
+
+class Text;
+
+class GeneralNotificationControl : public Component {
+public:
+    Text* notificationText = nullptr;  // the world-space text that shows the message
+
+    // Shows `text` at `position`. With disbleAfterUse the notification frees itself after
+    // its fade; without, it stays in use, invisible, until DisableNotification.
+    void EnableNotification(const Vector3& position, std::string_view text, bool disbleAfterUse);
+    // Hides it at once and frees it. Stops the rise and fade of every notification: the
+    // tween ids are shared.
+    void DisableNotification();
+
+    bool InUse() const { return inUse; }
+    void Inspect(Inspector& v) override;
+
+private:
+    bool inUse = false;
+};
+
+}  // namespace sf
