@@ -140,9 +140,22 @@ TEST_P(WalkAroundTest, AgentWalksAroundTheObstacleAndStandsStillWithinStoppingDi
     EXPECT_TRUE(agent->HasArrived());
 }
 
+std::string BlockKindName(const ::testing::TestParamInfo<BlockKind>& info) {
+    switch (info.param) {
+        case BlockKind::ReservedPlace:
+            return "ReservedPlace";
+        case BlockKind::SolidBox:
+            return "SolidBox";
+        case BlockKind::SolidSphere:
+            return "SolidSphere";
+    }
+    return "Unknown";
+}
+
 INSTANTIATE_TEST_SUITE_P(Navigation, WalkAroundTest,
                          ::testing::Values(BlockKind::ReservedPlace, BlockKind::SolidBox,
-                                           BlockKind::SolidSphere));
+                                           BlockKind::SolidSphere),
+                         BlockKindName);
 
 TEST_F(NavigationTest, VelocityRisesWithAccelerationAndFacesTheWayOfWalking) {
     NavMeshAgent* agent = nullptr;
@@ -355,6 +368,10 @@ struct BlockCase {
     std::function<void(GameObject&)> make;  // on an object standing at the origin
     bool blocks;
 };
+
+void PrintTo(const BlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BlockersTest : public NavigationTest, public ::testing::WithParamInterface<BlockCase> {};
 
