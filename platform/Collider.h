@@ -23,6 +23,8 @@ class Collider : public Component {
 public:
     bool isTrigger = false;  // a trigger reports overlaps and stops nothing
     Vector3 center{0.0f};    // local offset of the shape from the object's origin
+    // A solid that walkers may still path through (a door that swings open for them).
+    bool blocksNavigation = true;
 
     // The body that moves this collider: the nearest enabled Rigidbody on this object or
     // above; null for a static collider.

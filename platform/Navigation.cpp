@@ -109,7 +109,7 @@ bool InWalkersWay(float bottom, float top, float floorY, const NavMeshSurface& s
 // Solid colliders of objects that stay put; movers (non-kinematic bodies) and agents are
 // walkers themselves, not obstacles.
 bool IsStaticSolid(const Collider& c) {
-    if (c.isTrigger || !c.enabled()) return false;
+    if (c.isTrigger || !c.enabled() || !c.blocksNavigation) return false;
     if (c.gameObject->GetComponentInParent<NavMeshAgent>()) return false;
     const Rigidbody* body = c.gameObject->GetComponentInParent<Rigidbody>();
     return !body || body->isKinematic;

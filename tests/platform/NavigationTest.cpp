@@ -403,6 +403,9 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         BlockCase{"Trigger", [](GameObject& g) { g.AddComponent<BoxCollider>()->isTrigger = true; },
                   false},
+        BlockCase{"SolidLeftOpenToWalkers",
+                  [](GameObject& g) { g.AddComponent<BoxCollider>()->blocksNavigation = false; },
+                  false},
         BlockCase{"MovingBody",
                   [](GameObject& g) {
                       g.AddComponent<Rigidbody>();
