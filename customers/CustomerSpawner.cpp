@@ -1,5 +1,6 @@
 #include "customers/CustomerSpawner.h"
 
+#include "customers/CashCounterManager.h"
 #include "platform/Inspector.h"
 
 namespace sf {
@@ -7,6 +8,9 @@ namespace sf {
 void CustomerSpawner::Inspect(Inspector& v) {
     v.Field("spawnTime", spawnTime);
     v.Field("StartOnDelay", StartOnDelay);
+    v.Field("exit", exit);
+    v.Field("cashCounterManager", cashCounterManager);
+    v.Field("demand", demand);
 }
 
 }  // namespace sf

@@ -11,8 +11,15 @@ namespace sf {
 
 class ShelfManager;
 
+class CashCounterManager;
+
 class InitialCustomerManager : public Component {
 public:
+    std::vector<Transform*> InitialCustomerTransforms;  // one start point per product
+    Transform* exit = nullptr;  // where these customers leave the shop
+    int demand = 2;             // items each of these customers wants
+    CashCounterManager* cashCounterManager = nullptr;
+
     void ActivateInitialCustomer(ShelfManager* shelf, ProductType productType);
 
     std::vector<ProductType> requested;  // the products asked for, in order

@@ -5,10 +5,12 @@
 
 namespace sf {
 
+class DataManager;
 class TutorialManager;
 
 class PlayerManager : public Component {
 public:
+    DataManager* data = nullptr;           // the area state
     TutorialManager* tutorial = nullptr;  // leads to the map navigator
 
     void Inspect(Inspector& v) override;
