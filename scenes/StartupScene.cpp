@@ -1,15 +1,28 @@
 // Start-up scene (build index 0): the long-lived managers that survive every scene change.
-// The managers themselves arrive with their own subsystems; for now it holds their root.
+// The scene loader then moves on to the shop area played last.
+#include "core/AreaLoader.h"
+#include "core/GameInitialParameters.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
+#include "scenes/ShopArea.h"
+#include "services/AudioManager.h"
+#include "services/HapticManager.h"
 
 namespace sf {
 
 void BuildStartupScene(Scene& scene) {
-    GameObject* managers = scene.CreateObject("Managers");
-    scene.world.DontDestroyOnLoad(managers);
+    scene.CreateObject("AudioManager")->AddComponent<AudioManager>();
+    scene.CreateObject("HapticManager")->AddComponent<HapticManager>();
+    scene.CreateObject("GameInitialParameters")->AddComponent<GameInitialParameters>();
+    // Last, so every other manager is awake when it starts the first load.
+    scene.CreateObject("AreaLoader")->AddComponent<AreaLoader>()->isInitScene = true;
 }
 
-void RegisterGameScenes(World& world) { world.RegisterScene(0, "Startup", BuildStartupScene); }
+void RegisterGameScenes(World& world) {
+    world.RegisterScene(0, "Startup", BuildStartupScene);
+    world.RegisterScene(1, "Area1", [](Scene& s) { BuildShopArea(s, Area1Design()); });
+    world.RegisterScene(2, "Area2", [](Scene& s) { BuildShopArea(s, Area2Design()); });
+    world.RegisterScene(3, "Area3", [](Scene& s) { BuildShopArea(s, Area3Design()); });
+}
 
 }  // namespace sf

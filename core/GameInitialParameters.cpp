@@ -1,0 +1,16 @@
+#include "core/GameInitialParameters.h"
+
+#include "core/Constants.h"
+#include "platform/Services.h"
+#include "platform/World.h"
+
+namespace sf {
+
+void GameInitialParameters::Awake() {
+    GetWorld().DontDestroyOnLoad(gameObject);
+    PrefStore& prefs = GetWorld().GetServices().Prefs();
+    for (int area = 1; area <= 3; ++area)
+        prefs.SetInt(Constants::AreaKey(Constants::DeliveryTruckAppearTime, area), 30);
+}
+
+}  // namespace sf

@@ -1,0 +1,13 @@
+// At every app start: the three shops' delivery-truck timers start again at 30 s.
+#pragma once
+
+#include "platform/GameObject.h"
+
+namespace sf {
+
+class GameInitialParameters : public Component {
+public:
+    void Awake() override;
+};
+
+}  // namespace sf

@@ -1,0 +1,93 @@
+#include "scenes/Prefabs.h"
+
+#include "customers/CustomerController.h"
+#include "money/DisplayMoneyControl.h"
+#include "money/MoneyManager.h"
+#include "platform/Collider.h"
+#include "platform/World.h"
+#include "scenes/SceneKit.h"
+#include "store/ItemPositionControl.h"
+
+namespace sf {
+
+namespace {
+
+// Eight shapes and colours that stay apart even small and from above.
+const ProductLook kLooks[kProductCount] = {
+    {"apple", MeshShape::Sphere, {0.32f, 0.32f, 0.32f}, {0.86f, 0.13f, 0.12f, 1}},
+    {"milk", MeshShape::Box, {0.26f, 0.42f, 0.26f}, {0.97f, 0.97f, 0.97f, 1}},
+    {"water", MeshShape::Cylinder, {0.2f, 0.46f, 0.2f}, {0.33f, 0.66f, 0.98f, 1}},
+    {"cereal", MeshShape::Box, {0.34f, 0.46f, 0.14f}, {0.98f, 0.68f, 0.12f, 1}},
+    {"banana", MeshShape::Capsule, {0.4f, 0.13f, 0.13f}, {0.99f, 0.9f, 0.22f, 1}},
+    {"egg", MeshShape::RoundedBox, {0.36f, 0.14f, 0.24f}, {0.93f, 0.84f, 0.68f, 1}},
+    {"fish", MeshShape::Capsule, {0.46f, 0.14f, 0.2f}, {0.27f, 0.62f, 0.68f, 1}},
+    {"meat", MeshShape::RoundedBox, {0.34f, 0.16f, 0.28f}, {0.7f, 0.16f, 0.22f, 1}},
+};
+
+}  // namespace
+
+const ProductLook& LookOf(ProductType t) { return kLooks[static_cast<size_t>(t) % kProductCount]; }
+
+Prefab ItemPrefab(ProductType t) {
+    return {std::string(LookOf(t).name), [t](GameObject& root) {
+                World& world = root.GetWorld();
+                const ProductLook& look = LookOf(t);
+                auto* item = root.AddComponent<ItemPositionControl>();
+                item->productType = t;
+                auto* l = root.AddComponent<Look>();
+                l->shape = look.shape;
+                l->size = look.size;
+                l->offset = {0, look.size.y * 0.5f, 0};
+                l->color = look.color;
+                // The stacking box: items stand on each other by its centre and size. It is
+                // data only, so it never takes part in physics.
+                auto* box = root.AddComponent<BoxCollider>();
+                box->size = look.size;
+                box->center = {0, look.size.y * 0.5f, 0};
+                box->SetEnabled(false);
+                item->PositionCollider = box;
+                GameObject* lower = world.CreateObject("Lower", &root);
+                GameObject* upper = world.CreateObject("Upper", &root);
+                upper->transform.SetLocalPosition({0, look.size.y, 0});
+                item->LowerPosition = &lower->transform;
+                item->UpperPosition = &upper->transform;
+            }};
+}
+
+Prefab CustomerPrefab() {
+    return {"Customer", [](GameObject& root) {
+                root.AddComponent<CustomerController>();
+                root.tag = "customer";
+                // Two figures; the customer picks one each time it enters.
+                AddLookPart(root, "LookA", MeshShape::Capsule, {0.7f, 1.7f, 0.7f},
+                            {0.32f, 0.55f, 0.85f, 1}, {0, 0.85f, 0});
+                GameObject* b = AddLookPart(root, "LookB", MeshShape::Capsule, {0.7f, 1.6f, 0.7f},
+                                            {0.88f, 0.42f, 0.55f, 1}, {0, 0.8f, 0});
+                b->SetActive(false);
+                GameObject* bag = AddLookPart(root, "Bag", MeshShape::Box, {0.45f, 0.4f, 0.3f},
+                                              {0.85f, 0.75f, 0.55f, 1}, {0.45f, 0.8f, 0.2f});
+                bag->transform.SetLocalScale(Vector3(0.0f));
+            }};
+}
+
+Prefab BillPrefab(bool truckMoney) {
+    return {truckMoney ? "TruckBill" : "Bill", [truckMoney](GameObject& root) {
+                root.AddComponent<MoneyManager>()->isTruckMoney = truckMoney;
+                auto* look = root.AddComponent<Look>();
+                look->shape = MeshShape::Box;
+                look->size = {0.45f, 0.12f, 0.24f};
+                look->color = {0.38f, 0.78f, 0.36f, 1};
+                look->material = "money";
+            }};
+}
+
+Prefab FloatingAmountPrefab() {
+    return {"FloatingAmount", [](GameObject& root) {
+                Scene& scene = root.GetScene();
+                auto* amount = root.AddComponent<DisplayMoneyControl>();
+                amount->moneyText = WorldText(scene, &root, "Text", Vector3(0.0f), "+$10", 0.6f,
+                                              {0.45f, 0.95f, 0.4f, 1});
+            }};
+}
+
+}  // namespace sf

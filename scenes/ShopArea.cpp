@@ -1,0 +1,439 @@
+// The floor plan of a shop area (metres; x to the right, z away from the camera):
+//
+//   z = 12   back wall ── the eight stock piles stand along it, each behind its shelf column
+//   z = 6.5  back row of shelves:   fish    banana   egg     meat
+//   z = 1.5  front row of shelves:  water   apple    milk    cereal     (columns x = ±2.5, ±7.5)
+//   z = -7.5 staff desk (left) · · · · · · · · · · · · · · · cash counter (right)
+//   z = -12  front wall with the door in the middle
+//   z = -16  the street: the player starts here, customers arrive and leave here
+//
+// Aisles between shelf columns are 2.4 m and between rows 4.1 m, wider than two customers
+// side by side (0.7 m each). The map exit is a gap in the right wall by the back row, closed
+// by the area boundary until seven shelves are bought.
+#include "scenes/ShopArea.h"
+
+#include "core/DataManager.h"
+#include "core/SaveManager.h"
+#include "customers/CashCounterManager.h"
+#include "customers/CustomerSpawner.h"
+#include "customers/InitialCustomerManager.h"
+#include "money/CashManager.h"
+#include "orders/TruckManager.h"
+#include "platform/Camera.h"
+#include "platform/Collider.h"
+#include "platform/NavMeshObstacle.h"
+#include "platform/NavMeshSurface.h"
+#include "platform/Rigidbody.h"
+#include "platform/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerManager.h"
+#include "progression/GeneralNotificationControl.h"
+#include "progression/TutorialManager.h"
+#include "scenes/Prefabs.h"
+#include "scenes/SceneKit.h"
+#include "staff/AssistantUnlockPanelControl.h"
+#include "staff/AssistantUpdateManager.h"
+#include "staff/DeliveryBoyManager.h"
+#include "staff/HireManager.h"
+#include "store/InventoryManager.h"
+#include "store/ItemPoolControl.h"
+#include "store/ObjectPoolerControl.h"
+#include "store/ShelfManager.h"
+#include "store/ShelfProductCanvasControl.h"
+#include "store/ShelfUnlockManager.h"
+
+namespace sf {
+
+namespace {
+
+constexpr int kShelfLayer = 6;   // the player and assistants know shelves by this layer
+constexpr int kPileLayer = 11;   // and stock piles by this one
+
+constexpr float kShopHalfWidth = 11;
+constexpr float kShopHalfDepth = 12;
+constexpr float kWallHeight = 2.4f;
+constexpr float kFrontWallHeight = 0.8f;  // low, so the camera sees over it
+constexpr float kDoorHalfWidth = 1.6f;
+
+const Vector3 kShelfSize{2.6f, 1.7f, 0.9f};
+const Vector3 kPileSize{1.8f, 0.7f, 1.2f};
+
+// Where each product's shelf and pile stand, in product order.
+struct Place {
+    Vector3 shelf;
+    float pileX;
+};
+const Place kPlaces[kProductCount] = {
+    {{-2.5f, 0, 1.5f}, -3.6f},  // apple: front row, next to the door, the free first shelf
+    {{2.5f, 0, 1.5f}, 1.4f},    // milk
+    {{-7.5f, 0, 1.5f}, -8.6f},  // water
+    {{7.5f, 0, 1.5f}, 6.4f},    // cereal
+    {{-2.5f, 0, 6.5f}, -1.4f},  // banana
+    {{2.5f, 0, 6.5f}, 3.6f},    // egg
+    {{-7.5f, 0, 6.5f}, -6.4f},  // fish
+    {{7.5f, 0, 6.5f}, 8.6f},    // meat
+};
+constexpr float kPileZ = 10.8f;
+
+// The unlock spots in the order they open: the front row first (shown from the start), then
+// the back row (shown after the third purchase).
+constexpr ProductType kRevealOrder[] = {ProductType::Type02, ProductType::Type03, ProductType::Type04,
+                                        ProductType::Type05, ProductType::Type06, ProductType::Type07,
+                                        ProductType::Type08};
+
+std::string Title(ProductType t) {
+    std::string n = LookOf(t).name;
+    n[0] = static_cast<char>(n[0] - 'a' + 'A');
+    return n;
+}
+
+struct Built {
+    DataManager* data = nullptr;
+    SaveManager* save = nullptr;
+    PlayerManager* player = nullptr;
+    CashCounterManager* counter = nullptr;
+    ShelfManager* shelves[kProductCount] = {};
+    CustomerSpawner* spawners[2] = {};
+};
+
+void BuildFloor(Scene& s, const AreaDesign& d, GameObject* root) {
+    auto floor = [&](const char* name, Vector3 at, Vector3 size, Color c) {
+        GameObject* f = Node(s, root, name, at);
+        auto* look = f->AddComponent<Look>();
+        look->shape = MeshShape::Plane;
+        look->size = size;
+        look->color = c;
+        look->castShadow = false;
+        auto* surface = f->AddComponent<NavMeshSurface>();
+        surface->size = size;
+    };
+    floor("ShopFloor", {0, 0, 0}, {2 * kShopHalfWidth, 0, 2 * kShopHalfDepth}, d.floor);
+    floor("Street", {0, 0, -16}, {2 * kShopHalfWidth + 6, 0, 8}, {0.62f, 0.63f, 0.66f, 1});
+    floor("MapExit", {12.8f, 0, 9.75f}, {3.6f, 0, 3.5f}, d.accent);
+
+    // Walls: back, left, right (with the map exit gap), front (with the door gap).
+    const float t = 0.4f;
+    SolidBox(s, root, "BackWall", {0, 0, kShopHalfDepth}, {2 * kShopHalfWidth + t, kWallHeight, t}, d.walls);
+    SolidBox(s, root, "LeftWall", {-kShopHalfWidth, 0, 0}, {t, kWallHeight, 2 * kShopHalfDepth}, d.walls);
+    SolidBox(s, root, "RightWall", {kShopHalfWidth, 0, -2.0f}, {t, kWallHeight, 20}, d.walls);
+    SolidBox(s, root, "RightWallBack", {kShopHalfWidth, 0, 11.75f}, {t, kWallHeight, 0.5f}, d.walls);
+    const float frontPiece = kShopHalfWidth - kDoorHalfWidth;
+    SolidBox(s, root, "FrontWallLeft", {-(kDoorHalfWidth + frontPiece / 2), 0, -kShopHalfDepth},
+             {frontPiece, kFrontWallHeight, t}, d.walls);
+    SolidBox(s, root, "FrontWallRight", {kDoorHalfWidth + frontPiece / 2, 0, -kShopHalfDepth},
+             {frontPiece, kFrontWallHeight, t}, d.walls);
+    // The map exit corridor's sides and end.
+    SolidBox(s, root, "ExitSideA", {12.8f, 0, 7.8f}, {3.6f, kWallHeight, t}, d.walls);
+    SolidBox(s, root, "ExitSideB", {12.8f, 0, 11.7f}, {3.6f, kWallHeight, t}, d.walls);
+    SolidBox(s, root, "ExitEnd", {14.6f, 0, 9.75f}, {t, kWallHeight, 3.5f}, d.walls);
+
+    // The shop door: a solid swing door that walkers may path through.
+    GameObject* door = SolidBox(s, root, "Door", {0, 0, -kShopHalfDepth}, {2 * kDoorHalfWidth, 2.2f, 0.15f},
+                                {0.55f, 0.8f, 0.95f, 0.6f});
+    door->tag = "door";
+    door->GetComponent<BoxCollider>()->blocksNavigation = false;
+}
+
+ShelfManager* BuildShelf(Scene& s, const AreaDesign& d, Built& b, ProductType t, GameObject* root) {
+    const Place& place = kPlaces[static_cast<size_t>(t)];
+    // The root is what the area state and the unlock spot switch on; its first child holds
+    // the shelf component and the trigger the player walks into.
+    GameObject* shelfRoot = Node(s, root, Title(t) + "Shelf", place.shelf);
+    shelfRoot->AddComponent<NavMeshObstacle>()->size = kShelfSize;  // reserved while not bought
+    shelfRoot->GetComponent<NavMeshObstacle>()->center = {0, kShelfSize.y / 2, 0};
+    GameObject* holder = Node(s, shelfRoot, "Shelf", Vector3(0.0f));
+    holder->layer = kShelfLayer;
+    auto* shelf = holder->AddComponent<ShelfManager>();
+    shelf->productType = t;
+    shelf->data = b.data;
+    TriggerBox(*holder, {kShelfSize.x + 0.6f, 2.0f, kShelfSize.z + 1.6f});
+    SolidBox(s, holder, "Body", Vector3(0.0f), kShelfSize, d.shelves);
+    // Three boards of four slots, filled bottom board first, left to right.
+    for (int board = 0; board < 3; ++board) {
+        AddLookPart(*holder, "Board" + std::to_string(board), MeshShape::Box, {2.5f, 0.05f, 0.8f},
+                    d.accent, {0, 0.42f + 0.5f * static_cast<float>(board), -0.1f});
+        for (int i = 0; i < 4; ++i) {
+            GameObject* slot = Node(s, holder, "Slot" + std::to_string(board * 4 + i),
+                                    {-0.9f + 0.6f * static_cast<float>(i),
+                                     0.45f + 0.5f * static_cast<float>(board), -0.25f});
+            shelf->allChildren.push_back(&slot->transform);
+        }
+    }
+    shelf->getPos = &Node(s, holder, "CustomerPoint", {0, 0, -1.1f})->transform;
+    shelfRoot->SetActive(false);  // the area state switches on the bought ones
+    return shelf;
+}
+
+GameObject* BuildPile(Scene& s, const AreaDesign& d, ProductType t, GameObject* root) {
+    const Place& place = kPlaces[static_cast<size_t>(t)];
+    GameObject* pile = Node(s, root, Title(t) + "Inventory", {place.pileX, 0, kPileZ});
+    pile->layer = kPileLayer;
+    auto* inv = pile->AddComponent<InventoryManager>();
+    inv->productType = t;
+    TriggerBox(*pile, {kPileSize.x + 0.6f, 2.0f, kPileSize.z + 2.0f});
+    SolidBox(s, pile, "Crate", Vector3(0.0f), kPileSize, {0.62f, 0.46f, 0.3f, 1});
+    const ProductLook& look = LookOf(t);
+    GameObject* details = Node(s, pile, "Details", {0, kPileSize.y, 0});
+    for (int i = 0; i < 6; ++i)
+        AddLookPart(*details, "Product", look.shape, look.size, look.color,
+                    {-0.6f + 0.6f * static_cast<float>(i % 3), 0, -0.3f + 0.6f * static_cast<float>(i / 3)});
+    inv->DetailObjects = details;
+    GameObject* filler = AddLookPart(*pile, "PictureBoard", MeshShape::Box, {1.6f, 1.2f, 0.1f},
+                                     look.color, {0, kPileSize.y + 0.6f, 0});
+    filler->GetComponent<Look>()->material = look.name;  // drawn with the product's picture
+    filler->SetActive(false);
+    if (d.pilesUseFiller) inv->ImageFiller = filler;
+    inv->CanvasPosition = &Node(s, pile, "CanvasPoint", {0, 2.4f, -1.0f})->transform;
+    pile->SetActive(false);
+    return pile;
+}
+
+ShelfUnlockManager* BuildSpot(Scene& s, const AreaDesign& d, ProductType t, GameObject* root,
+                              GameObject* shelf, GameObject* pile) {
+    const Place& place = kPlaces[static_cast<size_t>(t)];
+    GameObject* spot = Node(s, root, Title(t) + "Unlock", place.shelf + Vector3(0, 0, -0.4f));
+    spot->tag = "unlock";
+    auto* unlock = spot->AddComponent<ShelfUnlockManager>();
+    // The price is the spot's first child.
+    unlock->priceText = WorldText(s, spot, "Price", {0, 1.3f, 0}, "$0", 0.7f, {1, 1, 1, 1});
+    auto* patch = spot->AddComponent<Look>();
+    patch->shape = MeshShape::Plane;
+    patch->size = {2.4f, 0, 1.8f};
+    patch->color = d.accent;
+    patch->castShadow = false;
+    TriggerBox(*spot, {2.4f, 1.0f, 1.8f});
+    unlock->shelf = shelf;
+    unlock->inventory = pile;
+    unlock->shelfType = ShelfTypeOf(t);
+    unlock->SetPrice(d.priceLadder.empty() ? 0 : d.priceLadder.back());
+    return unlock;
+}
+
+void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
+    GameObject* counterGo = Node(s, root, "CashCounter", {6.5f, 0, -7.5f});
+    counterGo->tag = "cashcounter";
+    auto* counter = counterGo->AddComponent<CashCounterManager>();
+    // The player serves from the cashier's side, towards the front wall.
+    auto* zone = TriggerBox(*counterGo, {3.0f, 2.0f, 1.8f});
+    zone->center = {0, 1.0f, -1.5f};
+    SolidBox(s, counterGo, "Desk", Vector3(0.0f), {3.4f, 1.0f, 1.2f}, d.shelves);
+    AddLookPart(*counterGo, "Register", MeshShape::Box, {0.6f, 0.35f, 0.5f}, {0.2f, 0.2f, 0.25f, 1},
+                {1.1f, 1.15f, 0});
+    counter->firstPose = &Node(s, counterGo, "DeskStack", {-1.2f, 1.05f, 0})->transform;
+    GameObject* cashier = AddLookPart(*counterGo, "Cashier", MeshShape::Capsule, {0.7f, 1.7f, 0.7f},
+                                      {0.95f, 0.55f, 0.2f, 1}, {0, 0.85f, -1.4f});
+    cashier->SetActive(false);
+    counter->cashier = cashier;
+    GameObject* marker = Node(s, counterGo, "CashierPos", {0, 0, -1.5f});
+    marker->tag = "cashier";
+    TriggerBox(*marker, {1.0f, 2.0f, 1.0f});
+    counter->player = b.player;
+    b.counter = counter;
+}
+
+void BuildPlayerAndCamera(Scene& s, Built& b) {
+    GameObject* player = Node(s, nullptr, "Player", {0, 0, -16});
+    player->tag = "Player";
+    b.player = player->AddComponent<PlayerManager>();
+    b.player->data = b.data;
+    player->AddComponent<Rigidbody>();
+    auto* body = player->AddComponent<SphereCollider>();
+    body->radius = 0.45f;
+    body->center = {0, 0.5f, 0};
+    AddLookPart(*player, "Body", MeshShape::Capsule, {0.75f, 1.75f, 0.75f}, {0.2f, 0.75f, 0.45f, 1},
+                {0, 0.875f, 0});
+    AddLookPart(*player, "Cap", MeshShape::Cylinder, {0.55f, 0.15f, 0.55f}, {0.95f, 0.3f, 0.25f, 1},
+                {0, 1.8f, 0});
+
+    GameObject* cam = Node(s, nullptr, "Main Camera", {0, 16, -27});
+    cam->tag = "MainCamera";
+    cam->transform.SetRotation(EulerDegrees(52, 0, 0));  // looking down at the floor ahead
+    cam->AddComponent<Camera>()->fieldOfView = 50;
+}
+
+void BuildInterface(Scene& s, const AreaDesign& d) {
+    Canvas* hud = ScreenCanvas(s, "HUD");
+    GameObject* panel = UIImage(s, hud->gameObject, "MoneyPanel", {0.5f, 1.0f}, {0, -70}, {260, 84},
+                                {0.1f, 0.12f, 0.16f, 0.75f})->gameObject;
+    UIImage(s, panel, "CashIcon", {0.5f, 0.5f}, {-85, 0}, {64, 44}, {1, 1, 1, 1}, "cash");
+    auto* wallet = panel->AddComponent<CashManager>();
+    wallet->moneyText = UIText(s, panel, "MoneyText", {0.5f, 0.5f}, {30, 0}, {170, 70}, "0", 44,
+                               {1, 1, 1, 1});
+    wallet->increaseAmount = d.billValue;
+
+    // The pick-up progress display: a ring over the pile the player is taking from.
+    GameObject* display = Node(s, nullptr, "PickUpDisplay", Vector3(0.0f));
+    auto* control = display->AddComponent<ShelfProductCanvasControl>();
+    GameObject* canvas = Node(s, display, "Canvas", Vector3(0.0f));
+    canvas->transform.SetLocalScale(Vector3(0.01f));
+    canvas->AddComponent<RectTransform>()->sizeDelta = {140, 140};
+    canvas->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    auto* ring = UIImage(s, canvas, "FillCircle", {0.5f, 0.5f}, {0, 0}, {140, 140},
+                         {0.3f, 0.9f, 0.4f, 1}, "ring");
+    ring->type = ImageType::Filled;
+    ring->fillMethod = FillMethod::Radial360;
+    control->FillCircle = ring;
+    control->ProductImage = UIImage(s, canvas, "ProductImage", {0.5f, 0.5f}, {0, 0}, {80, 80},
+                                    {1, 1, 1, 1});
+    control->DisplayCanvas = canvas;
+    for (int i = 0; i < kProductCount; ++i)
+        control->productSprites.emplace_back(LookOf(static_cast<ProductType>(i)).name);
+
+    GameObject* note = Node(s, nullptr, "Notification", Vector3(0.0f));
+    auto* notification = note->AddComponent<GeneralNotificationControl>();
+    notification->notificationText = WorldText(s, note, "Text", Vector3(0.0f), "", 0.6f,
+                                               {1, 0.95f, 0.35f, 1}, 6.0f);
+    note->SetActive(false);
+}
+
+void BuildPools(Scene& s, const AreaDesign& d) {
+    GameObject* pools = Node(s, nullptr, "Pools", {0, -10, 0});  // pooled objects wait below the floor
+    auto* items = Node(s, pools, "Items", Vector3(0.0f))->AddComponent<ItemPoolControl>();
+    for (int i = 0; i < kProductCount; ++i) {
+        const auto t = static_cast<ProductType>(i);
+        auto* pool = Node(s, items->gameObject, Title(t) + "Pool", Vector3(0.0f))->AddComponent<SpawnedItemControl>();
+        pool->prefab = ItemPrefab(t);
+        pool->numberOfItems = d.itemsPerProduct;
+        items->SpawedItemControls.push_back(pool);
+    }
+    auto* holder = Node(s, pools, "Objects", Vector3(0.0f))->AddComponent<ObjectPoolerControl>();
+    auto make = [&](const char* name) { return Node(s, holder->gameObject, name, Vector3(0.0f)); };
+    holder->moneyPooler = make("CustomerMoney")->AddComponent<MoneyPooler>();
+    holder->moneyPooler->prefab = BillPrefab(false);
+    holder->moneyPoolerTruck = make("TruckMoney")->AddComponent<MoneyPooler>();
+    holder->moneyPoolerTruck->prefab = BillPrefab(true);
+    holder->customerPooler = make("Customers")->AddComponent<CustomerPooler>();
+    holder->customerPooler->prefab = CustomerPrefab();
+    holder->displayMoneyPooler = make("FloatingAmounts")->AddComponent<DisplayMoneyPooler>();
+    holder->displayMoneyPooler->prefab = FloatingAmountPrefab();
+}
+
+}  // namespace
+
+void BuildShopArea(Scene& s, const AreaDesign& d) {
+    Built b;
+    // The save manager comes first: on a first entry its reset writes the keys before the
+    // area state reads them.
+    GameObject* managers = Node(s, nullptr, "AreaManagers", Vector3(0.0f));
+    b.save = Node(s, managers, "SaveManager", Vector3(0.0f))->AddComponent<SaveManager>();
+    b.data = Node(s, managers, "DataManager", Vector3(0.0f))->AddComponent<DataManager>();
+    b.save->data = b.data;
+    DataManager& data = *b.data;
+    data.areaNumber = d.areaNumber;
+    data.unlockPrice = d.priceLadder;
+    data.assistantUpdateManager = Node(s, managers, "AssistantUpgrades", Vector3(0.0f))->AddComponent<AssistantUpdateManager>();
+    data.hireManagerArea01 = Node(s, managers, "HireManager", Vector3(0.0f))->AddComponent<HireManager>();
+    data.hireManagerArea01->unlockPrice = d.assistantPrices;
+    data.assistantUnlockPanelControlAera01 =
+        Node(s, managers, "StaffPanel", Vector3(0.0f))->AddComponent<AssistantUnlockPanelControl>();
+    auto* tutorial = Node(s, managers, "Tutorial", Vector3(0.0f))->AddComponent<TutorialManager>();
+    tutorial->MapNavigator = AddLookPart(*tutorial->gameObject, "MapNavigator", MeshShape::Cone,
+                                         {0.6f, 0.9f, 0.6f}, d.accent, {12.8f, 2.5f, 9.75f});
+    AddLookPart(*tutorial->MapNavigator, "Arrow", MeshShape::Cone, {0.4f, 0.6f, 0.4f}, d.accent);
+    Node(s, tutorial->MapNavigator, "CameraTarget", Vector3(0.0f));
+    tutorial->MapNavigator->SetActive(false);
+    Node(s, managers, "Truck", {14, 0, -16})->AddComponent<TruckManager>();
+
+    BuildPlayerAndCamera(s, b);
+    data.player = b.player;
+    b.player->tutorial = tutorial;
+
+    GameObject* floor = Node(s, nullptr, "Floor", Vector3(0.0f));
+    BuildFloor(s, d, floor);
+
+    GameObject* shelves = Node(s, nullptr, "Shelves", Vector3(0.0f));
+    GameObject* piles = Node(s, nullptr, "Inventories", Vector3(0.0f));
+    for (int i = 0; i < kProductCount; ++i) {
+        const auto t = static_cast<ProductType>(i);
+        b.shelves[i] = BuildShelf(s, d, b, t, shelves);
+        GameObject* pile = BuildPile(s, d, t, piles);
+        GameObject* shelfRoot = b.shelves[i]->transform().Parent()->gameObject;
+        const std::size_t k = static_cast<std::size_t>(i);
+        *std::array{&data.appleShelf, &data.milkShelf, &data.waterShelf, &data.cerealShelf,
+                    &data.bananaShelf, &data.eggShelf, &data.fishShelf, &data.meatShelf}[k] = shelfRoot;
+        *std::array{&data.appleInv, &data.milkInv, &data.waterInv, &data.cerealInv, &data.bananaInv,
+                    &data.eggInv, &data.fishInv, &data.meatInv}[k] = pile;
+        *std::array{&data.AppleList, &data.MilkList, &data.WaterList, &data.CerealList,
+                    &data.BananaList, &data.EggList, &data.FishList, &data.MeatList}[k] = b.shelves[i];
+    }
+
+    GameObject* spots = Node(s, nullptr, "UnlockSpots", Vector3(0.0f));
+    for (size_t r = 0; r < std::size(kRevealOrder); ++r) {
+        const ProductType t = kRevealOrder[r];
+        ShelfUnlockManager* spot =
+            BuildSpot(s, d, t, spots, data.ShelfObject(t), data.InventoryObject(t));
+        data.unlockers.push_back(spot);
+        if (r >= 3) spot->gameObject->SetActive(false);  // the back row opens after three buys
+        *std::array{&data.AppleUn, &data.MilkUn, &data.WaterUn, &data.CerealUn, &data.BananaUn,
+                    &data.EggUn, &data.FishUn, &data.MeatUn}[static_cast<size_t>(t)] = spot->gameObject;
+    }
+
+    BuildCounter(s, d, b, Node(s, nullptr, "Checkout", Vector3(0.0f)));
+    data.cashCounterManager = b.counter;
+
+    GameObject* desk = SolidBox(s, nullptr, "StaffDesk", {-6.5f, 0, -7.5f}, {2.6f, 1.0f, 1.2f}, d.accent);
+    desk->tag = "staff";
+    desk->AddComponent<NavMeshObstacle>()->size = {2.6f, 1.0f, 1.2f};
+    desk->GetComponent<NavMeshObstacle>()->center = {0, 0.5f, 0};
+    // In the first shop the desk appears once the tutorial reaches hiring.
+    if (d.areaNumber == 1) desk->transform.SetLocalScale(Vector3(0.0f));
+    data.staffDesk = desk;
+
+    if (d.hasBoundary) {
+        GameObject* boundary = SolidBox(s, nullptr, "AreaBoundary", {kShopHalfWidth, 0, 9.75f},
+                                        {0.5f, kWallHeight, 3.5f}, {0.95f, 0.3f, 0.25f, 1});
+        boundary->tag = "area_boundary";
+        data.areaBoundary = boundary;
+    }
+
+    GameObject* street = Node(s, nullptr, "Street", Vector3(0.0f));
+    for (int i = 0; i < 2; ++i) {
+        const float side = i == 0 ? -1.0f : 1.0f;
+        auto* spawner = Node(s, street, "CustomerSpawner" + std::to_string(i + 1), {9 * side, 0, -17})
+                            ->AddComponent<CustomerSpawner>();
+        spawner->exit = &Node(s, street, "Exit" + std::to_string(i + 1), {12 * side, 0, -18.5f})->transform;
+        spawner->cashCounterManager = b.counter;
+        spawner->demand = d.customerDemand;
+        spawner->AppleList = b.shelves[0];
+        spawner->MilkList = b.shelves[1];
+        spawner->WaterList = b.shelves[2];
+        spawner->CerealList = b.shelves[3];
+        spawner->BananaList = b.shelves[4];
+        spawner->EggList = b.shelves[5];
+        spawner->FishList = b.shelves[6];
+        spawner->MeatList = b.shelves[7];
+        b.spawners[i] = spawner;
+    }
+    data.c1 = b.save->c1 = b.spawners[0];
+    data.c2 = b.save->c2 = b.spawners[1];
+
+    auto* initial = Node(s, street, "InitialCustomers", Vector3(0.0f))->AddComponent<InitialCustomerManager>();
+    for (int i = 0; i < kProductCount; ++i)
+        initial->InitialCustomerTransforms.push_back(
+            &Node(s, initial->gameObject, "Point" + std::to_string(i),
+                  kPlaces[i].shelf + Vector3(0.6f, 0, -2.2f))->transform);
+    initial->exit = &Node(s, street, "InitialExit", {0, 0, -18.5f})->transform;
+    initial->demand = d.customerDemand;
+    initial->cashCounterManager = b.counter;
+    data.initialCustomerManager = initial;
+
+    GameObject* staff = Node(s, nullptr, "Assistants", Vector3(0.0f));
+    for (int i = 0; i < kProductCount; ++i) {
+        const auto t = static_cast<ProductType>(i);
+        GameObject* boy = Node(s, staff, Title(t) + "Assistant", kPlaces[i].shelf + Vector3(0, 0, -3));
+        boy->AddComponent<DeliveryBoyManager>();
+        AddLookPart(*boy, "Body", MeshShape::Capsule, {0.65f, 1.6f, 0.65f}, {0.55f, 0.35f, 0.8f, 1},
+                    {0, 0.8f, 0});
+        boy->SetActive(false);
+        *std::array{&data.appleBoy, &data.milkBoy, &data.waterBoy, &data.cerealBoy, &data.bananaBoy,
+                    &data.eggBoy, &data.fishBoy, &data.meatBoy}[static_cast<size_t>(i)] = boy;
+    }
+
+    BuildInterface(s, d);
+    BuildPools(s, d);
+}
+
+}  // namespace sf
