@@ -121,8 +121,15 @@ TEST(ShopSim, DumpsTheSceneAndPrintsASummary) {
     std::ifstream f(dump);
     const auto json = nlohmann::json::parse(f, nullptr, false);
     ASSERT_FALSE(json.is_discarded());
-    EXPECT_EQ(json["buildIndex"], 0);
-    EXPECT_TRUE(json["objects"].is_array());
+    EXPECT_EQ(json["buildIndex"], 1) << "the start-up scene goes on to the last shop area";
+    ASSERT_TRUE(json["objects"].is_array());
+    bool loader = false, area = false;
+    for (const auto& o : json["objects"]) {
+        loader = loader || o["path"] == "AreaLoader";
+        area = area || o["path"] == "AreaManagers/DataManager";
+    }
+    EXPECT_TRUE(loader);
+    EXPECT_TRUE(area);
 }
 
 TEST(ShopSim, StoreKeysWrittenWithADataDirectoryAreThereOnTheNextRun) {
