@@ -1,16 +1,74 @@
 #include "money/MoneyManager.h"
 
-#include "customers/CashCounterManager.h"
-#include "player/PlayerManager.h"
+#include <algorithm>
 
+#include "customers/CashCounterManager.h"
+#include "money/CashManager.h"
 #include "platform/Inspector.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+#include "player/PlayerManager.h"
+#include "store/ObjectPoolerControl.h"
 
 namespace sf {
+
+namespace {
+constexpr float kSpeed = 5;            // world units per second at the start of the flight
+constexpr float kCollectorRise = 1.25f;  // bills fly to just above the collector
+constexpr float kLiftOff = 0.5f;       // seconds the bill waits before it flies
+}  // namespace
+
+void MoneyManager::OnEnable() {
+    if (!player) player = GetWorld().FindObjectOfType<PlayerManager>();
+    if (!cashCounterManager) cashCounterManager = GetWorld().FindObjectOfType<CashCounterManager>();
+}
+
+void MoneyManager::SendToPlayer(Transform* Collector, bool isUi, float destroyTime) {
+    if (!Collector || flying_) return;
+    if (!fastMove && cashCounterManager) {
+        auto& desk = cashCounterManager->Moneys;
+        desk.erase(std::remove(desk.begin(), desk.end(), this), desk.end());
+    }
+    transform().SetParent(nullptr);
+    StartRoutine(MoveFromTo(Collector, isUi, destroyTime));
+}
+
+Routine MoneyManager::MoveFromTo(Transform* collector, bool isUi, float destroyTime) {
+    flying_ = true;
+    flightEnded_ = false;
+    co_await WaitForSeconds{kLiftOff};
+    const Vector3 target = collector->Position() + Vector3(0, kCollectorRise, 0);
+    const float distance = std::max(glm::distance(transform().Position(), target), 1e-3f);
+    const float step = kSpeed / distance * GetWorld().time.fixedDeltaTime;
+    float t = 0;
+    // The bill's value counts as it sets off, at the value a bill has now.
+    if (CashManager::instance) CashManager::instance->UpdateMoney(CashManager::instance->increaseAmount);
+    GetWorld().Tweens().DelayedCall(destroyTime, [this] { flightEnded_ = true; }).SetLink(this);
+    if (isUi && player) player->UIMoneyGenerate();
+    while (t <= 1 && !flightEnded_) {
+        co_await NextPhysicsStep{};
+        t += step;
+        const Vector3 to = collector->Position() + Vector3(0, kCollectorRise, 0);
+        // Each step starts from where the bill is, so it closes in faster than steadily.
+        transform().SetPosition(Lerp(transform().Position(), to, std::clamp(t, 0.0f, 1.0f)));
+    }
+    Land(collector);
+}
+
+void MoneyManager::Land(Transform* collector) {
+    flying_ = false;
+    transform().SetPosition(collector->Position());
+    ObjectPoolerControl* pools = ObjectPoolerControl::Instance;
+    if (!pools) return;
+    MoneyPooler* pool = isTruckMoney ? pools->moneyPoolerTruck : pools->moneyPooler;
+    if (pool) pool->PutBackAItem(this);
+}
 
 void MoneyManager::Inspect(Inspector& v) {
     v.Field("fastMove", fastMove);
     v.Field("inUse", inUse);
     v.Field("isTruckMoney", isTruckMoney);
+    v.Field("flying", flying_);
     v.Field("cashCounterManager", cashCounterManager);
     v.Field("player", player);
 }

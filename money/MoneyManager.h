@@ -1,7 +1,9 @@
-// A pooled bill. For now its pool fields; its flight to the collector comes with the wallet.
+// A pooled bill. It lies on the cash counter's desk or drops from the truck, and flies to
+// whoever collects it, crediting the wallet as it sets off.
 #pragma once
 
 #include "platform/GameObject.h"
+#include "platform/Routine.h"
 
 namespace sf {
 
@@ -10,13 +12,25 @@ class PlayerManager;
 
 class MoneyManager : public Component {
 public:
+    PlayerManager* player = nullptr;
     bool fastMove = false;      // not lying on the counter's desk (the truck's bills)
     bool inUse = false;         // pool flag
     bool isTruckMoney = false;  // belongs to the truck money pool
     CashCounterManager* cashCounterManager = nullptr;
-    PlayerManager* player = nullptr;
+
+    void OnEnable() override;  // finds the scene's player and counter when it has none
+
+    // Starts the bill's flight to `Collector`; `isUi` shows a floating amount over the
+    // player; the flight ends after `destroyTime` seconds at the latest.
+    void SendToPlayer(Transform* Collector, bool isUi, float destroyTime);
 
     void Inspect(Inspector& v) override;
+
+private:
+    Routine MoveFromTo(Transform* collector, bool isUi, float destroyTime);
+    void Land(Transform* collector);
+    bool flightEnded_ = false;
+    bool flying_ = false;
 };
 
 }  // namespace sf

@@ -2,6 +2,8 @@
 
 namespace sf {
 
+void PlayerManager::UIMoneyGenerate() {}
+
 void PlayerManager::Inspect(Inspector& /*v*/) {}
 
 }  // namespace sf

@@ -13,6 +13,9 @@ public:
     DataManager* data = nullptr;           // the area state
     TutorialManager* tutorial = nullptr;  // leads to the map navigator
 
+    // Shows a floating "+$" over the player for one collected bill.
+    void UIMoneyGenerate();
+
     void Inspect(Inspector& v) override;
 };
 
