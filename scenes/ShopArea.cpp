@@ -150,7 +150,16 @@ ShelfManager* BuildShelf(Scene& s, const AreaDesign& d, Built& b, ProductType t,
     shelf->productType = t;
     shelf->data = b.data;
     TriggerBox(*holder, {kShelfSize.x + 0.6f, 2.0f, kShelfSize.z + 1.6f});
-    SolidBox(s, holder, "Body", Vector3(0.0f), kShelfSize, d.shelves);
+    // Solid to walkers as a whole, but drawn open at the front so its products show: a back
+    // panel, two sides and a top around the boards.
+    Look* body = SolidBox(s, holder, "Body", Vector3(0.0f), kShelfSize, d.shelves)->GetComponent<Look>();
+    body->size = {kShelfSize.x, kShelfSize.y, 0.12f};
+    body->offset = {0, kShelfSize.y * 0.5f, kShelfSize.z * 0.5f - 0.06f};
+    for (float side : {-1.0f, 1.0f})
+        AddLookPart(*holder, "Side", MeshShape::Box, {0.1f, kShelfSize.y, kShelfSize.z}, d.shelves,
+                    {side * (kShelfSize.x - 0.1f) * 0.5f, kShelfSize.y * 0.5f, 0});
+    AddLookPart(*holder, "Top", MeshShape::Box, {kShelfSize.x, 0.08f, kShelfSize.z}, d.shelves,
+                {0, kShelfSize.y - 0.04f, 0});
     // Three boards of four slots, filled bottom board first, left to right.
     for (int board = 0; board < 3; ++board) {
         AddLookPart(*holder, "Board" + std::to_string(board), MeshShape::Box, {2.5f, 0.05f, 0.8f},
