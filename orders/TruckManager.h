@@ -10,6 +10,10 @@ class TruckManager : public Component {
 public:
     static inline TruckManager* instance = nullptr;
     int TruckAppearTimer = 30;  // seconds until the next truck
+    // The open order: items still wanted of each product (the names are the order's own).
+    int appleDemand = 0, milkDemand = 0, waterDemand = 0, ceralDemand = 0, bananaDemand = 0,
+        eggDemand = 0, fishDemand = 0, meatDemand = 0;
+    int DemandOf(int productIndex) const;
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,9 +1,267 @@
 #include "player/PlayerManager.h"
 
+#include <algorithm>
+
+#include "core/DataManager.h"
+#include "money/CashManager.h"
+#include "money/DisplayMoneyControl.h"
+#include "orders/TruckManager.h"
+#include "platform/Collider.h"
+#include "platform/Inspector.h"
+#include "platform/Services.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "progression/GeneralNotificationControl.h"
+#include "services/AudioManager.h"
+#include "services/HapticManager.h"
+#include "store/InventoryManager.h"
+#include "store/ItemPoolControl.h"
+#include "store/ObjectPoolerControl.h"
+#include "store/ShelfManager.h"
+#include "store/ShelfProductCanvasControl.h"
+
 namespace sf {
 
-void PlayerManager::UIMoneyGenerate() {}
+namespace {
 
-void PlayerManager::Inspect(Inspector& /*v*/) {}
+constexpr int kShelfLayer = 6;
+constexpr int kPileLayer = 11;
+constexpr float kBetweenItems = 0.1f;  // seconds between two items put on a shelf
+const Vector3 kPileNoteOffset{0, 4, -3};
+
+bool OnChannelA(ProductType t) { return static_cast<int>(t) % 2 == 0; }  // apple, water, banana, fish
+
+void Feedback(HapticType haptic, SFXType sound) {
+    if (HapticManager::instance) HapticManager::instance->PlayHaptic(haptic);
+    if (AudioManager::Instance) AudioManager::Instance->PlaySFX(sound, 1);
+}
+
+}  // namespace
+
+void PlayerManager::Awake() {
+    const SaveStore& saves = GetWorld().GetServices().Saves();
+    capacity = saves.GetInt("PC", capacity);
+    pickUpTime = saves.GetFloat("PP", pickUpTime);
+    currentRadius = saves.GetFloat("PR", currentRadius);
+    Inventory.reserve(64);
+}
+
+void PlayerManager::Start() {
+    InventoryUnlockTimer = 0;
+    timeForItemPickUp = 0;
+    playtutorialOnce = true;
+    playtutorialtwice = true;
+    playerController = GetComponent<PlayerController>();
+}
+
+void PlayerManager::Update() {
+    if (reach && reach->radius != currentRadius) reach->radius = currentRadius;
+}
+
+ShelfManager* PlayerManager::ShelfOf(ProductType t) const {
+    ShelfManager* const shelves[] = {AppleList,  MilkList, WaterList, CerealList,
+                                     BananaList, EggList,  FishList,  MeatList};
+    return shelves[static_cast<size_t>(t) % kProductCount];
+}
+
+int& PlayerManager::CounterOf(ProductType t) {
+    int* const counters[] = {&appleCount,  &milkCount, &waterCount, &cerealCount,
+                             &bananaCount, &eggCount,  &fishCount,  &meatCount};
+    return *counters[static_cast<size_t>(t) % kProductCount];
+}
+
+int PlayerManager::CountOf(ProductType t) const { return const_cast<PlayerManager*>(this)->CounterOf(t); }
+
+// ---------------------------------------------------------------- piles
+
+void PlayerManager::StandInPile(InventoryManager& pile) {
+    const ProductType t = pile.productType;
+    if (OnChannelA(t)) {
+        if (!gettingProduct01) gettingProduct = true;
+    } else if (!gettingProduct) {
+        gettingProduct01 = true;
+    }
+    const int truck = TruckManager::instance ? TruckManager::instance->DemandOf(static_cast<int>(t)) : 0;
+    int& count = CounterOf(t);
+    count += OnChannelA(t) ? GetProduct(ShelfOf(t), &pile, t, pile.gameObject, count, truck)
+                           : GetProduct1(ShelfOf(t), &pile, t, pile.gameObject, count, truck);
+}
+
+int PlayerManager::GetProduct(ShelfManager* shelf, InventoryManager* inventory, ProductType productType,
+                              GameObject* /*other*/, int count, int truckCount) {
+    return TakeStep(true, shelf, inventory, productType, count, truckCount);
+}
+
+int PlayerManager::GetProduct1(ShelfManager* shelf, InventoryManager* inventory, ProductType productType,
+                               GameObject* /*other*/, int count, int truckCount) {
+    return TakeStep(false, shelf, inventory, productType, count, truckCount);
+}
+
+int PlayerManager::TakeStep(bool channelA, ShelfManager* shelf, InventoryManager* inventory,
+                            ProductType productType, int count, int truckCount) {
+    if (channelA ? gettingProduct01 : gettingProduct) return 0;  // the other channel is serving
+    ShelfProductCanvasControl* canvas = ShelfProductCanvasControl::Instance;
+    const Vector3 notePlace = inventory->transform().Position() + kPileNoteOffset;
+    const int free = shelf ? shelf->Capacity() - shelf->count : 0;
+    if (count >= free + truckCount) {
+        if (count >= free) {
+            if (canvas) canvas->DisableProductCanvas();
+            if (generalNotification) generalNotification->EnableNotification(notePlace, "SHELF FULL!", false);
+        }
+        return 0;
+    }
+    if (static_cast<int>(Inventory.size()) >= capacity) {
+        if (canvas) canvas->DisableProductCanvas();
+        if (generalNotification) generalNotification->EnableNotification(notePlace, "HANDS FULL!", false);
+        return 0;
+    }
+    float& timer = channelA ? InventoryUnlockTimer : timeForItemPickUp;
+    timer += GetWorld().time.fixedDeltaTime;
+    if (canvas) {
+        canvas->EnableProductCanvas(productType, inventory->CanvasPosition);
+        canvas->UpdateFillAmount(pickUpTime > 0 ? timer / pickUpTime : 1.0f);
+    }
+    int result = 0;
+    if (timer > pickUpTime) {
+        timer = 0;
+        Spawn(productType);
+        result = 1;
+    }
+    if (generalNotification) generalNotification->DisableNotification();
+    return result;
+}
+
+void PlayerManager::ExitInventory(InventoryManager* /*inventory*/) {
+    if (ShelfProductCanvasControl::Instance) ShelfProductCanvasControl::Instance->DisableProductCanvas();
+    if (generalNotification) generalNotification->DisableNotification();
+}
+
+// ---------------------------------------------------------------- the stack
+
+void PlayerManager::Spawn(ProductType productType) {
+    Feedback(HapticType::LightImpact, SFXType::PickItems);
+    ItemPoolControl* pools = ItemPoolControl::Instance;
+    if (!pools || !SpawnPos) return;
+    ItemPositionControl* item = pools->PoolAItem(productType);
+    if (!item) return;
+    const Quaternion facing = transform().Rotation();
+    if (Inventory.empty()) {
+        item->transform().SetParent(SpawnPos, false);
+        item->transform().SetPositionAndRotation(SpawnPos->Position(), facing);
+    } else {
+        // Stand the new item on the top one by their markers: the top's upper half plus the
+        // new item's lower half.
+        const ItemPositionControl* top = Inventory.back();
+        auto mid = [](const ItemPositionControl& i, bool world) {
+            if (!i.LowerPosition || !i.UpperPosition) return 0.0f;
+            return world ? (i.LowerPosition->Position().y + i.UpperPosition->Position().y) / 2
+                         : (i.LowerPosition->LocalPosition().y + i.UpperPosition->LocalPosition().y) / 2;
+        };
+        auto centre = [](const ItemPositionControl& i) {
+            return i.PositionCollider ? i.PositionCollider->center.y : 0.0f;
+        };
+        const Vector3 below = top->transform().Position();
+        const float y = mid(*top, true) + centre(*top) + mid(*item, false) - centre(*item);
+        item->transform().SetParent(SpawnPos, false);
+        item->transform().SetPositionAndRotation({below.x, y, below.z}, facing);
+    }
+    GetWorld().Tweens().Scale(item->gameObject, 1.0f, 0.2f).SetEase(Ease::OutBack);
+    item->gameObject->SetActive(true);
+    Inventory.push_back(item);
+    lastPos = item;
+}
+
+void PlayerManager::RearrangeList() {
+    if (Inventory.empty() || !SpawnPos) return;
+    Inventory[0]->transform().SetPosition(SpawnPos->Position());
+    for (size_t i = 1; i < Inventory.size(); ++i) {
+        const ItemPositionControl* below = Inventory[i - 1];
+        const float h = below->PositionCollider ? below->PositionCollider->size.y : 0.0f;
+        Inventory[i]->transform().SetPosition(below->transform().Position() + Vector3(0, h, 0));
+    }
+}
+
+Routine PlayerManager::MoveItem(ShelfManager* shelf, ProductType productType) {
+    shelf->canGive = false;  // customers wait while it is being filled
+    size_t i = 0;
+    while (i < Inventory.size()) {
+        ItemPositionControl* item = Inventory[i];
+        if (item->productType != productType || shelf->count >= shelf->Capacity()) {
+            ++i;
+            continue;
+        }
+        Inventory.erase(Inventory.begin() + static_cast<std::ptrdiff_t>(i));
+        shelf->PlaceItem(item);
+        RearrangeList();
+        Feedback(HapticType::LightImpact, SFXType::DeliveryItems);
+        co_await WaitForSeconds{kBetweenItems};
+    }
+    shelf->canGive = true;
+}
+
+// ---------------------------------------------------------------- triggers
+
+void PlayerManager::OnTriggerEnter(Collider& other) {
+    GameObject* go = other.gameObject;
+    if (go->layer == kPileLayer) {
+        if (auto* pile = go->GetComponent<InventoryManager>()) StandInPile(*pile);
+    } else if (go->layer == kShelfLayer) {
+        if (auto* shelf = go->GetComponent<ShelfManager>()) {
+            StartRoutine(MoveItem(shelf, shelf->productType));
+            CounterOf(shelf->productType) = 0;
+        }
+    }
+}
+
+void PlayerManager::OnTriggerStay(Collider& other) {
+    if (other.gameObject->layer != kPileLayer) return;
+    if (auto* pile = other.gameObject->GetComponent<InventoryManager>()) StandInPile(*pile);
+}
+
+void PlayerManager::OnTriggerExit(Collider& other) {
+    gettingProduct = false;
+    gettingProduct01 = false;
+    GameObject* go = other.gameObject;
+    if (go->layer == kPileLayer) {
+        auto* pile = go->GetComponent<InventoryManager>();
+        ExitInventory(pile);
+        if (pile) (OnChannelA(pile->productType) ? InventoryUnlockTimer : timeForItemPickUp) = 0;
+    } else if (go->layer == kShelfLayer) {
+        lastPos = Inventory.empty() ? nullptr : Inventory.back();
+    }
+}
+
+// ---------------------------------------------------------------- money
+
+void PlayerManager::UIMoneyGenerate() {
+    ObjectPoolerControl* pools = ObjectPoolerControl::Instance;
+    if (!pools || !pools->displayMoneyPooler || !CashManager::instance) return;
+    DisplayMoneyControl* amount = pools->displayMoneyPooler->PoolAItem();
+    const float sideways = GetWorld().random.Range(-0.5f, 0.5f);
+    amount->transform().SetPosition(transform().Position() + Vector3(sideways, 2.5f, 0));
+    amount->EnableMoney(CashManager::instance->increaseAmount);
+}
+
+void PlayerManager::Inspect(Inspector& v) {
+    v.Field("Inventory", static_cast<long long>(Inventory.size()));
+    std::vector<int> stack;
+    for (const ItemPositionControl* item : Inventory) stack.push_back(static_cast<int>(item->productType));
+    v.Field("stack", stack);
+    v.Field("appleCount", appleCount);
+    v.Field("milkCount", milkCount);
+    v.Field("waterCount", waterCount);
+    v.Field("cerealCount", cerealCount);
+    v.Field("bananaCount", bananaCount);
+    v.Field("eggCount", eggCount);
+    v.Field("fishCount", fishCount);
+    v.Field("meatCount", meatCount);
+    v.Field("UnlockingShelf", UnlockingShelf);
+    v.Field("capacity", capacity);
+    v.Field("pickUpTime", pickUpTime);
+    v.Field("currentRadius", currentRadius);
+    v.Field("gettingProduct", gettingProduct);
+    v.Field("gettingProduct01", gettingProduct01);
+}
 
 }  // namespace sf
