@@ -303,16 +303,9 @@ void BuildPlayerAndCamera(Scene& s, Built& b) {
 
 void BuildInterface(Scene& s, const AreaDesign& d, Built& b) {
     Canvas* hud = ScreenCanvas(s, "HUD");
-    GameObject* panel = UIImage(s, hud->gameObject, "MoneyPanel", {0.5f, 1.0f}, {0, -70}, {260, 84},
-                                {0.1f, 0.12f, 0.16f, 0.75f})->gameObject;
-    UIImage(s, panel, "CashIcon", {0.5f, 0.5f}, {-85, 0}, {64, 44}, {1, 1, 1, 1}, "cash");
-    auto* wallet = b.wallet = panel->AddComponent<CashManager>();
-    wallet->moneyText = UIText(s, panel, "MoneyText", {0.5f, 0.5f}, {30, 0}, {170, 70}, "0", 44,
-                               {1, 1, 1, 1});
-    wallet->increaseAmount = d.billValue;
-
-    // The joystick: the whole screen below the money panel takes the finger; the pad (220 px)
-    // appears under it and the knob (90 px) travels to the pad's rim.
+    // The joystick, first so that every panel and button lies above it: the whole screen
+    // takes the finger; the pad (220 px) appears under it and the knob (90 px) travels to the
+    // pad's rim.
     RectTransform* area = UIRect(s, hud->gameObject, "JoystickArea", {0, 0}, {0, 0}, {0, 0}, {0, 0});
     area->anchorMax = {1, 1};
     area->gameObject->AddComponent<Image>()->color = {0, 0, 0, 0};
@@ -324,6 +317,14 @@ void BuildInterface(Scene& s, const AreaDesign& d, Built& b) {
     Image* knob = UIImage(s, pad->gameObject, "Knob", {0.5f, 0.5f}, {0, 0}, {90, 90}, {1, 1, 1, 0.8f}, "knob");
     knob->raycastTarget = false;
     joystick->handleJoyStick = knob->gameObject->GetComponent<RectTransform>();
+    GameObject* panel = UIImage(s, hud->gameObject, "MoneyPanel", {0.5f, 1.0f}, {0, -70}, {260, 84},
+                                {0.1f, 0.12f, 0.16f, 0.75f})->gameObject;
+    UIImage(s, panel, "CashIcon", {0.5f, 0.5f}, {-85, 0}, {64, 44}, {1, 1, 1, 1}, "cash");
+    auto* wallet = b.wallet = panel->AddComponent<CashManager>();
+    wallet->moneyText = UIText(s, panel, "MoneyText", {0.5f, 0.5f}, {30, 0}, {170, 70}, "0", 44,
+                               {1, 1, 1, 1});
+    wallet->increaseAmount = d.billValue;
+
 
     // The pick-up progress display: a ring over the pile the player is taking from.
     GameObject* display = Node(s, nullptr, "PickUpDisplay", Vector3(0.0f));
