@@ -151,18 +151,18 @@ void PlayerManager::Spawn(ProductType productType) {
         item->transform().SetPositionAndRotation(SpawnPos->Position(), facing);
     } else {
         // Stand the new item on the top one by their markers: the top's upper half plus the
-        // new item's lower half.
+        // new item's lower half. Markers are read at full size, as the top item may still be
+        // popping in from zero scale.
         const ItemPositionControl* top = Inventory.back();
-        auto mid = [](const ItemPositionControl& i, bool world) {
+        auto mid = [](const ItemPositionControl& i) {
             if (!i.LowerPosition || !i.UpperPosition) return 0.0f;
-            return world ? (i.LowerPosition->Position().y + i.UpperPosition->Position().y) / 2
-                         : (i.LowerPosition->LocalPosition().y + i.UpperPosition->LocalPosition().y) / 2;
+            return (i.LowerPosition->LocalPosition().y + i.UpperPosition->LocalPosition().y) / 2;
         };
         auto centre = [](const ItemPositionControl& i) {
             return i.PositionCollider ? i.PositionCollider->center.y : 0.0f;
         };
         const Vector3 below = top->transform().Position();
-        const float y = mid(*top, true) + centre(*top) + mid(*item, false) - centre(*item);
+        const float y = below.y + mid(*top) + centre(*top) + mid(*item) - centre(*item);
         item->transform().SetParent(SpawnPos, false);
         item->transform().SetPositionAndRotation({below.x, y, below.z}, facing);
     }
