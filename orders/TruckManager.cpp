@@ -16,6 +16,21 @@ int TruckManager::DemandOf(int i) const {
     return i >= 0 && i < 8 ? demands[i] : 0;
 }
 
-void TruckManager::Inspect(Inspector& v) { v.Field("TruckAppearTimer", TruckAppearTimer); }
+int& TruckManager::Demand(int i) {
+    int* demands[] = {&appleDemand, &milkDemand,   &waterDemand, &ceralDemand,
+                      &bananaDemand, &eggDemand, &fishDemand,  &meatDemand};
+    return *demands[i >= 0 && i < 8 ? i : 0];
+}
+
+void TruckManager::UIUpdate() { ++uiUpdates; }
+void TruckManager::End() { ++ends; }
+void TruckManager::CallDeliveryTruck() { ++calls; }
+
+void TruckManager::Inspect(Inspector& v) {
+    v.Field("TruckAppearTimer", TruckAppearTimer);
+    v.Field("count", count);
+    v.Field("totalCount", totalCount);
+    v.Field("calls", calls);
+}
 
 }  // namespace sf

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Constants.h"
 #include "core/DataManager.h"
 #include "money/CashManager.h"
 #include "money/DisplayMoneyControl.h"
@@ -13,6 +14,7 @@
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "progression/GeneralNotificationControl.h"
+#include "progression/TutorialManager.h"
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
 #include "store/InventoryManager.h"
@@ -20,6 +22,7 @@
 #include "store/ObjectPoolerControl.h"
 #include "store/ShelfManager.h"
 #include "store/ShelfProductCanvasControl.h"
+#include "store/ShelfUnlockManager.h"
 
 namespace sf {
 
@@ -28,6 +31,9 @@ namespace {
 constexpr int kShelfLayer = 6;
 constexpr int kPileLayer = 11;
 constexpr float kBetweenItems = 0.1f;  // seconds between two items put on a shelf
+constexpr float kSpotStandTime = 0.75f;  // standing on a spot this long starts the purchase
+constexpr float kCountdownStep = 0.07f;  // seconds per tenth of a price counted down
+constexpr float kStepOffShelf = 3.25f;   // the character ends this far from a new shelf
 const Vector3 kPileNoteOffset{0, 4, -3};
 
 bool OnChannelA(ProductType t) { return static_cast<int>(t) % 2 == 0; }  // apple, water, banana, fish
@@ -47,13 +53,26 @@ void PlayerManager::Awake() {
     Inventory.reserve(64);
 }
 
+void PlayerManager::OnEnable() {
+    CashManager::OnMoneyIncreased.Subscribe(this, [this] { OnMoneyIncreased(); });
+}
+
+void PlayerManager::OnDisable() { CashManager::OnMoneyIncreased.Unsubscribe(this); }
+
 void PlayerManager::Start() {
     InventoryUnlockTimer = 0;
     timeForItemPickUp = 0;
     playtutorialOnce = true;
-    playtutorialtwice = true;
+    // Step 4 is offered once per scene: not again when the saved step is already 4.
+    playtutorialtwice = TutorialStep() != 4;
     playerController = GetComponent<PlayerController>();
 }
+
+int PlayerManager::TutorialStep() const {
+    return GetWorld().GetServices().Saves().GetInt(Constants::TutorialIndex, 0);
+}
+
+bool PlayerManager::InFirstArea() const { return data && data->areaNumber == 1; }
 
 void PlayerManager::Update() {
     if (reach && reach->radius != currentRadius) reach->radius = currentRadius;
@@ -126,6 +145,7 @@ int PlayerManager::TakeStep(bool channelA, ShelfManager* shelf, InventoryManager
     if (timer > pickUpTime) {
         timer = 0;
         Spawn(productType);
+        PickUpTutorialHook(channelA, count);
         result = 1;
     }
     if (generalNotification) generalNotification->DisableNotification();
@@ -135,6 +155,14 @@ int PlayerManager::TakeStep(bool channelA, ShelfManager* shelf, InventoryManager
 void PlayerManager::ExitInventory(InventoryManager* /*inventory*/) {
     if (ShelfProductCanvasControl::Instance) ShelfProductCanvasControl::Instance->DisableProductCanvas();
     if (generalNotification) generalNotification->DisableNotification();
+}
+
+void PlayerManager::PickUpTutorialHook(bool channelA, int countBefore) {
+    if (!InFirstArea() || !playtutorialOnce || TutorialStep() != 1) return;
+    if (channelA ? countBefore < 0 : countBefore != 1) return;
+    playtutorialOnce = false;
+    if (tutorial) tutorial->PlayTutorial(1);
+    if (playerController) playerController->canMove = false;
 }
 
 // ---------------------------------------------------------------- the stack
@@ -200,6 +228,120 @@ Routine PlayerManager::MoveItem(ShelfManager* shelf, ProductType productType) {
     shelf->canGive = true;
 }
 
+// ---------------------------------------------------------------- unlock spots
+
+void PlayerManager::StandOnSpot(ShelfUnlockManager& spot) {
+    if (UnlockingShelf) return;
+    InventoryUnlockTimer += GetWorld().time.fixedDeltaTime;
+    if (InventoryUnlockTimer < kSpotStandTime - 1e-4f) return;
+    const CashManager* wallet = CashManager::instance;
+    if (wallet && wallet->money < spot.price) {
+        if (generalNotification)
+            generalNotification->EnableNotification(transform().Position() + Vector3(0, 3.5f, 0),
+                                                    "NOT ENOUGH MONEY", false);
+        InventoryUnlockTimer = 0;
+    } else if (spot.price > 0) {
+        InventoryUnlockTimer = 0;
+        StartRoutine(UnlockCurrentShelf(&spot));
+    }
+}
+
+Routine PlayerManager::UnlockCurrentShelf(ShelfUnlockManager* spot) {
+    UnlockingShelf = true;
+    const int n = data ? data->shelfUnlockNumber : 0;
+    const int cost = data && n >= 0 && n < static_cast<int>(data->unlockPrice.size())
+                         ? data->unlockPrice[static_cast<size_t>(n)]
+                         : spot->price;
+    const int start = spot->price;
+    if (playerController) playerController->canMove = false;
+    // The price counts down in tenths of what it started at.
+    const int tenth = start / 10;
+    while (spot->price > 9) {
+        spot->SetPrice(spot->price - tenth);
+        if (AudioManager::Instance) AudioManager::Instance->PlaySFX(SFXType::MoneyExpense, 1);
+        co_await WaitForSeconds{kCountdownStep};
+        if (tenth <= 0) break;  // a price raised meanwhile above a start below ten never would
+    }
+    if (playerController) playerController->canMove = true;
+    if (CashManager::instance) CashManager::instance->UpdateMoney(-cost);
+    spot->SetPrice(0);
+    spot->SpawnShelf();
+    if (AudioManager::Instance) AudioManager::Instance->PlaySFX(SFXType::ShelfUnlock, 1);
+    MovePlayerOutOfShelf(spot->transform().Position());
+}
+
+void PlayerManager::MovePlayerOutOfShelf(const Vector3& shelfPosition) {
+    SphereCollider* body = GetComponent<SphereCollider>();
+    if (body) body->isTrigger = true;  // passes through the new shelf
+    const Vector3 here = transform().Position();
+    transform().LookAt({shelfPosition.x, here.y, shelfPosition.z});
+    const float z = here.z < shelfPosition.z ? shelfPosition.z - kStepOffShelf : shelfPosition.z + kStepOffShelf;
+    GetWorld().Tweens().Move(gameObject, {here.x, here.y, z}, 0.5f).OnComplete([this, body] {
+        if (body) body->isTrigger = false;
+        UnlockingShelf = false;
+        if (InFirstArea() && TutorialStep() == 5 && data->shelfUnlockNumber == 2 && tutorial)
+            tutorial->PlayTutorial(5);
+    });
+}
+
+// ---------------------------------------------------------------- the truck
+
+Routine PlayerManager::MoveItemToTruck(TruckManager* truck) {
+    TweenManager& tweens = GetWorld().Tweens();
+    size_t i = 0;
+    while (i < Inventory.size()) {
+        ItemPositionControl* item = Inventory[i];
+        const int t = static_cast<int>(item->productType);
+        if (truck->DemandOf(t) <= 0) {
+            truck->UIUpdate();
+            ++i;
+            continue;
+        }
+        truck->Demand(t) -= 1;
+        CounterOf(item->productType) -= 1;
+        Inventory.erase(Inventory.begin() + static_cast<std::ptrdiff_t>(i));
+        item->transform().SetParent(&truck->transform());
+        truck->Inventory.push_back(item);
+        const size_t slot = static_cast<size_t>(truck->count);
+        if (truck->productStart && truck->productEnd) {
+            TweenSequence path = tweens.Sequence();
+            path.Append(tweens.Move(item->gameObject, truck->productStart->Position(), 0.15f));
+            path.Append(tweens.Move(item->gameObject, truck->productEnd->Position(), 0.75f).SetEase(Ease::Linear));
+            if (slot < truck->allChildren.size())
+                path.Append(tweens.Jump(item->gameObject, truck->allChildren[slot]->Position(), 1, 1, 0.5f));
+        }
+        truck->count += 1;
+        RearrangeList();
+        Feedback(HapticType::LightImpact, SFXType::DeliveryItems);
+        co_await WaitForSeconds{kBetweenItems};
+        truck->UIUpdate();
+    }
+    if (truck->count >= truck->totalCount) {
+        co_await WaitForSeconds{2.0f};
+        truck->End();
+    }
+}
+
+// ---------------------------------------------------------------- the wallet
+
+void PlayerManager::OnMoneyIncreased() {
+    if (!InFirstArea() || !CashManager::instance) return;
+    const int money = CashManager::instance->money;
+    const int step = TutorialStep();
+    if (playtutorialtwice) {
+        if (step == 3 && money >= 50) {
+            playtutorialtwice = false;
+            if (tutorial) tutorial->PlayTutorial(3);
+            if (playerController) playerController->canMove = false;
+        }
+        if (playtutorialtwice) return;
+    }
+    if (step == 4 && data->shelfUnlockNumber == 1 && money >= 200) {
+        playtutorialtwice = true;
+        if (tutorial) tutorial->PlayTutorial(4);
+    }
+}
+
 // ---------------------------------------------------------------- triggers
 
 void PlayerManager::OnTriggerEnter(Collider& other) {
@@ -210,13 +352,23 @@ void PlayerManager::OnTriggerEnter(Collider& other) {
         if (auto* shelf = go->GetComponent<ShelfManager>()) {
             StartRoutine(MoveItem(shelf, shelf->productType));
             CounterOf(shelf->productType) = 0;
+            if (shelf->productType == ProductType::Type01 && InFirstArea() && TutorialStep() == 2 && tutorial)
+                tutorial->PlayTutorial(2);
         }
+    } else if (go->CompareTag("unlock")) {
+        if (auto* spot = go->GetComponent<ShelfUnlockManager>()) StandOnSpot(*spot);
+    } else if (go->CompareTag("truck")) {
+        if (auto* truck = go->GetComponentInParent<TruckManager>()) StartRoutine(MoveItemToTruck(truck));
     }
 }
 
 void PlayerManager::OnTriggerStay(Collider& other) {
-    if (other.gameObject->layer != kPileLayer) return;
-    if (auto* pile = other.gameObject->GetComponent<InventoryManager>()) StandInPile(*pile);
+    GameObject* go = other.gameObject;
+    if (go->layer == kPileLayer) {
+        if (auto* pile = go->GetComponent<InventoryManager>()) StandInPile(*pile);
+    } else if (go->CompareTag("unlock")) {
+        if (auto* spot = go->GetComponent<ShelfUnlockManager>()) StandOnSpot(*spot);
+    }
 }
 
 void PlayerManager::OnTriggerExit(Collider& other) {
@@ -229,12 +381,16 @@ void PlayerManager::OnTriggerExit(Collider& other) {
         if (pile) (OnChannelA(pile->productType) ? InventoryUnlockTimer : timeForItemPickUp) = 0;
     } else if (go->layer == kShelfLayer) {
         lastPos = Inventory.empty() ? nullptr : Inventory.back();
+    } else if (go->CompareTag("unlock")) {
+        if (generalNotification) generalNotification->DisableNotification();
+        InventoryUnlockTimer = 0;
     }
 }
 
 // ---------------------------------------------------------------- money
 
 void PlayerManager::UIMoneyGenerate() {
+    Feedback(HapticType::LightImpact, SFXType::MoneyExpense);
     ObjectPoolerControl* pools = ObjectPoolerControl::Instance;
     if (!pools || !pools->displayMoneyPooler || !CashManager::instance) return;
     DisplayMoneyControl* amount = pools->displayMoneyPooler->PoolAItem();

@@ -23,7 +23,9 @@ class InventoryManager;
 class ItemPositionControl;
 class PlayerController;
 class ShelfManager;
+class ShelfUnlockManager;
 class SphereCollider;
+class TruckManager;
 class Text;
 class TutorialManager;
 
@@ -46,6 +48,8 @@ public:
     SphereCollider* reach = nullptr;  // that trigger
 
     void Awake() override;  // restores the upgraded values
+    void OnEnable() override;   // listens to the wallet
+    void OnDisable() override;
     void Start() override;
     void Update() override;  // keeps the reach sphere at currentRadius
     void OnTriggerEnter(Collider& other) override;
@@ -66,6 +70,15 @@ public:
     // Unloads the stack's items of that product onto the shelf, one every 0.1 s.
     Routine MoveItem(ShelfManager* shelf, ProductType productType);
 
+    // Pays for the spot's shelf, counting its price down, and opens it.
+    Routine UnlockCurrentShelf(ShelfUnlockManager* shelfToUnlock);
+    // Pushes the character off the new shelf's footprint.
+    void MovePlayerOutOfShelf(const Vector3& shelfPosition);
+    // Hands the truck the products of its order from the stack.
+    Routine MoveItemToTruck(TruckManager* truck);
+    // The tutorial hooks on every wallet change.
+    void OnMoneyIncreased();
+
     ShelfManager* ShelfOf(ProductType t) const;
     int CountOf(ProductType t) const;
     // Shows a floating "+$" over the player for one collected bill.
@@ -77,6 +90,10 @@ private:
     int TakeStep(bool channelA, ShelfManager* shelf, InventoryManager* inventory,
                  ProductType productType, int count, int truckCount);
     void StandInPile(InventoryManager& pile);
+    void StandOnSpot(ShelfUnlockManager& spot);
+    void PickUpTutorialHook(bool channelA, int countBefore);
+    int TutorialStep() const;
+    bool InFirstArea() const;
     int& CounterOf(ProductType t);
 
     int appleCount = 0, milkCount = 0, waterCount = 0, cerealCount = 0, bananaCount = 0,

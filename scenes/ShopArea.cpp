@@ -106,6 +106,7 @@ struct Built {
     CustomerSpawner* spawners[2] = {};
     CashManager* wallet = nullptr;
     GeneralNotificationControl* notification = nullptr;
+    CameraFollower* follower = nullptr;
 };
 
 void BuildFloor(Scene& s, const AreaDesign& d, GameObject* root) {
@@ -295,7 +296,7 @@ void BuildPlayerAndCamera(Scene& s, Built& b) {
     cam->tag = "MainCamera";
     cam->transform.SetRotation(EulerDegrees(52, 0, 0));  // looking down at the character
     cam->AddComponent<Camera>()->fieldOfView = 50;        // widens to 60 at start
-    auto* follower = cam->AddComponent<CameraFollower>();
+    auto* follower = b.follower = cam->AddComponent<CameraFollower>();
     follower->target = &player->transform;
     follower->offset = {0, 14, -11};
     follower->smoothSpeed = 0.2f;
@@ -511,6 +512,16 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     auto* controller = player.GetComponent<PlayerController>();
     controller->generalNotification = b.notification;
     controller->StaffPanelArea01 = data.assistantUnlockPanelControlAera01->gameObject->AddComponent<StaffPanelControl>();
+
+    // The spots' references; one confetti effect serves them all, moved to the spot bought.
+    GameObject* confetti = Node(s, nullptr, "Confetti", Vector3(0.0f));
+    confetti->SetActive(false);
+    for (ShelfUnlockManager* spot : data.unlockers) {
+        spot->data = b.data;
+        spot->player = b.player;
+        spot->cam = b.follower;
+        spot->confetti = confetti;
+    }
     BuildPools(s, d);
 }
 
