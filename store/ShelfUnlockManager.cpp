@@ -93,6 +93,11 @@ void ShelfUnlockManager::SpawnShelf() {
     data->ReduceSpawnTime(0.8f);
     if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
     if (auto* look = GetComponent<Look>()) look->SetEnabled(false);
+    // The shelf marks its product bought when it starts, a frame from now; the save below
+    // must not miss it, or a game killed right after paying loses the shelf.
+    if (shelf && shelf->transform.ChildCount() > 0)
+        if (auto* s = shelf->transform.GetChild(0)->gameObject->GetComponent<ShelfManager>())
+            data->ShelfUnlocked(s->productType) = true;
     data->shelfUnlockNumber += 1;
     const int bought = data->shelfUnlockNumber;
     const int area = data->areaNumber;
