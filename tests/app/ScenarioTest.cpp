@@ -8,6 +8,7 @@
 
 #include "app/sim/Scenario.h"
 #include "app/sim/Sim.h"
+#include "platform/SceneDump.h"
 
 namespace sf {
 namespace {
@@ -130,6 +131,28 @@ TEST(ShopSim, DumpsTheSceneAndPrintsASummary) {
     }
     EXPECT_TRUE(loader);
     EXPECT_TRUE(area);
+}
+
+TEST(Simulator, TheWalkToApplesScenarioPutsFourApplesOnTheAppleShelf) {
+    Simulator sim(SimOptions{});
+    ASSERT_TRUE(sim.Load(0));
+    Scenario s;
+    ScenarioError e;
+    std::ifstream file(std::string(SHOPFLOOR_SOURCE_DIR) + "/scenarios/walk-to-apples.scn");
+    std::stringstream text;
+    text << file.rdbuf();
+    ASSERT_TRUE(ParseScenario("walk-to-apples.scn", text.str(), s, e)) << e.Message();
+    std::erase_if(s.commands, [](const ScenarioCommand& c) { return c.kind == CommandKind::Dump; });
+    std::ostringstream out, err;
+    ASSERT_EQ(sim.Run(s, out, err), 0) << err.str();
+    const nlohmann::json dump = DumpScene(sim.GetWorld());
+    int found = 0;
+    for (const auto& o : dump["objects"]) {
+        if (o["path"] != "Shelves/AppleShelf/Shelf") continue;
+        ++found;
+        EXPECT_EQ(o["components"][0]["fields"]["count"], 6 + 4);
+    }
+    EXPECT_EQ(found, 1);
 }
 
 TEST(ShopSim, StoreKeysWrittenWithADataDirectoryAreThereOnTheNextRun) {
