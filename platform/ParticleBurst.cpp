@@ -26,14 +26,14 @@ void ParticleBurst::Reserve() {
         LogLine("particles", "maxParticles must be at least 1; using 1");
         maxParticles = 1;
     }
-    if (particles_.size() != static_cast<size_t>(maxParticles)) {
+    if (particles_.size() != static_cast<size_t>(maxParticles)) {  // allocates only on a change
         particles_.resize(static_cast<size_t>(maxParticles));
         live_ = std::min(live_, particles_.size());
     }
 }
 
 void ParticleBurst::Play() {
-    if (particles_.empty()) Reserve();  // played before its object was first switched on
+    Reserve();  // made at Awake; again only if maxParticles was changed since
     if (!seeded_) {
         random_.Seed(seed);
         seeded_ = true;

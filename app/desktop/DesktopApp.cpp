@@ -254,7 +254,8 @@ void DesktopApp::FeedVirtualFinger() {
     }
     if (paused_) in = {};  // a paused app holds no finger down
     events_.clear();
-    finger_.Update(finger_.Direction(in), mouseDown_, world_->screen, events_);
+    finger_.Update(finger_.Direction(in), mouseDown_, world_->screen, world_->time.physicsStepCount,
+                   events_);
     for (const PointerEvent& e : events_) world_->input.QueuePointer(e);
 }
 

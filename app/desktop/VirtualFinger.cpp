@@ -17,7 +17,7 @@ Vector2 VirtualFinger::Direction(const DirectionInput& in) const {
 }
 
 void VirtualFinger::Update(const Vector2& direction, bool mouseDown, const Screen& screen,
-                           std::vector<PointerEvent>& out) {
+                           uint64_t physicsSteps, std::vector<PointerEvent>& out) {
     if (mouseDown) {
         Release(out);
         return;
@@ -36,7 +36,10 @@ void VirtualFinger::Update(const Vector2& direction, bool mouseDown, const Scree
         out.push_back({PointerPhase::Down, start, pointerId});
         down_ = true;
         position_ = start;
+        downAtStep_ = physicsSteps;
+        return;
     }
+    if (physicsSteps == downAtStep_) return;  // the press has not been seen by a physics step yet
     if (target != position_) {
         out.push_back({PointerPhase::Move, target, pointerId});
         position_ = target;

@@ -13,11 +13,12 @@ namespace sf {
 
 namespace {
 
-// What the game writes: ASCII, the Latin-1 letters and signs, and a few symbols.
+// What the game writes: ASCII and a few signs. Baking distance fields is slow (about a
+// millisecond a glyph), so the set stays small.
 void BakedCodepoints(std::vector<uint32_t>& out) {
     for (uint32_t c = 32; c < 127; ++c) out.push_back(c);
-    for (uint32_t c = 0xA1; c <= 0xFF; ++c) out.push_back(c);
-    for (uint32_t c : {0x2022u, 0x2026u, 0x20ACu, 0x2713u, 0x2190u, 0x2192u, 0x2191u, 0x2193u})
+    for (uint32_t c : {0xA9u, 0xB0u, 0xD7u, 0xE9u, 0x2022u, 0x2026u, 0x20ACu, 0x2713u, 0x2190u,
+                       0x2192u, 0x2191u, 0x2193u})
         out.push_back(c);
 }
 
@@ -49,8 +50,9 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
 
 bool Font::Load(std::span<const uint8_t> ttf, TextureAtlas& atlas) {
     stbtt_fontinfo info;
-    if (ttf.empty() ||
-        !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    // stb_truetype trusts its input: look at the header before handing it over.
+    const int offset = ttf.size() >= 12 ? stbtt_GetFontOffsetForIndex(ttf.data(), 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) {
         LogLine("render", "the font file is not a TrueType font; texts are not drawn");
         return false;
     }

@@ -96,7 +96,7 @@ void Banana(Painter& p, const Color& c) {
     const Vector2 centre(0.5f, 0.78f);
     auto crescent = [centre](const Vector2& q) {
         const float r = glm::length(q - centre);
-        const float band = std::max(r - 0.5f, 0.33f - r);
+        const float band = std::max(r - 0.52f, 0.3f - r);
         return std::max(band, q.y - 0.62f);
     };
     Outlined(p, c, crescent, 0.03f);
@@ -183,6 +183,16 @@ void Ring(Painter& p, const Color& c) {
     });
 }
 
+// A round button face, lighter towards its top, tinted by its image.
+void Knob(Painter& p, const Color& c) {
+    p.Fill(Scaled(c, 0.75f),
+           [](const Vector2& q) { return CircleDistance(q, Vector2(0.5f), 0.46f); });
+    p.Fill(c, [](const Vector2& q) { return CircleDistance(q, {0.5f, 0.52f}, 0.4f); });
+    p.Fill({1, 1, 1, 0.35f}, [](const Vector2& q) {
+        return EllipseDistance(q, {0.5f, 0.66f}, {0.22f, 0.12f});
+    });
+}
+
 }  // namespace
 
 Color PictureImage::Pixel(int x, int y) const {
@@ -227,28 +237,22 @@ PictureImage DrawPicture(std::string_view name, const Color& color, int size) {
     if (size < 4 || !IsKnownPicture(name)) return {};
     Painter p(size);
     const Color c{color.r, color.g, color.b, 1};
-    if (name == "apple")
-        Apple(p, c);
-    else if (name == "milk")
-        Milk(p, c);
-    else if (name == "water")
-        Water(p, c);
-    else if (name == "cereal")
-        Cereal(p, c);
-    else if (name == "banana")
-        Banana(p, c);
-    else if (name == "egg")
-        Egg(p, c);
-    else if (name == "fish")
-        Fish(p, c);
-    else if (name == "meat")
-        Meat(p, c);
-    else if (name == "cash")
-        Cash(p, c);
-    else if (name == "ring")
-        Ring(p, c);
-    else
-        p.Fill(c, [](const Vector2&) { return -1.0f; });  // white: every pixel
+    using PaintFn = void (*)(Painter&, const Color&);
+    struct Entry {
+        std::string_view name;
+        PaintFn paint;
+    };
+    static constexpr Entry kPainters[] = {{"apple", Apple},   {"milk", Milk},     {"water", Water},
+                                          {"cereal", Cereal}, {"banana", Banana}, {"egg", Egg},
+                                          {"fish", Fish},     {"meat", Meat},     {"cash", Cash},
+                                          {"ring", Ring},     {"knob", Knob}};
+    bool painted = false;
+    for (const Entry& e : kPainters)
+        if (e.name == name) {
+            e.paint(p, c);
+            painted = true;
+        }
+    if (!painted) p.Fill(c, [](const Vector2&) { return -1.0f; });  // white: every pixel
     return p.Finish();
 }
 

@@ -45,11 +45,17 @@ struct QuadVertex {
 enum class QuadSpace : uint8_t { Screen, World };
 
 struct Lighting {
-    Vector3 direction{-0.4f, -1.0f, 0.5f};  // where the light travels; normalised when used
-    Color light{0.66f, 0.64f, 0.6f, 1};
-    Color sky{0.47f, 0.49f, 0.54f, 1};    // ambient from above
-    Color ground{0.3f, 0.29f, 0.28f, 1};  // ambient from below
+    // Where the light travels, normalised when used: from above, behind the camera's left
+    // shoulder, so the faces the camera sees are lit and left and right sides differ.
+    Vector3 direction{-0.35f, -1.0f, 0.65f};
+    Color light{0.62f, 0.61f, 0.58f, 1};
+    Color sky{0.5f, 0.51f, 0.55f, 1};     // ambient from above
+    Color ground{0.32f, 0.31f, 0.3f, 1};  // ambient from below
 };
+
+// The colour the mesh shader gives a face of this base colour and normal (no picture): for
+// tests and tools that look for a look's colour in a frame.
+Color ShadedColor(const Color& base, const Vector3& normal, const Lighting& lighting);
 
 struct FrameSetup {
     int width = 1, height = 1;  // pixels

@@ -64,6 +64,18 @@ bool SameClip(const Renderer::QuadDraw& d, QuadSpace space, const UIDrawItem& it
 
 }  // namespace
 
+Color ShadedColor(const Color& base, const Vector3& normal, const Lighting& l) {
+    const Vector3 n = Normalized(normal);
+    const float diffuse = std::max(0.0f, glm::dot(n, -Normalized(l.direction)));
+    const float up = n.y * 0.5f + 0.5f;
+    auto channel = [&](float b, float sky, float ground, float light) {
+        return Clamp01(b * (Lerp(ground, sky, up) + light * diffuse));
+    };
+    return {channel(base.r, l.sky.r, l.ground.r, l.light.r),
+            channel(base.g, l.sky.g, l.ground.g, l.light.g),
+            channel(base.b, l.sky.b, l.ground.b, l.light.b), base.a};
+}
+
 Renderer::Renderer(RenderDevice& device) : device_(device), atlas_(16, 16) {}
 
 bool Renderer::Init(const RendererConfig& config) {
