@@ -86,9 +86,11 @@ int RunRenderBench(DesktopApp& app, int frames, std::ostream& out) {
     for (int i = 0; i < 3; ++i) app.Tick();  // a first entry resets the area and reloads it
     BuyEveryShelf(world);
     AddCustomers(world);
+    // The player in the middle of the shop, so the camera sees shelves, counter and crowd.
+    if (GameObject* player = world.Find("Player")) player->transform.SetPosition({0, 0, -3});
     for (int i = 0; i < 60; ++i) app.Tick();  // warm-up: meshes made, buffers grown
 
-    std::vector<double> ms, draws;
+    std::vector<double> ms, draws, tick, draw, swap;
     ms.reserve(static_cast<size_t>(frames));
     draws.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
@@ -98,6 +100,9 @@ int RunRenderBench(DesktopApp& app, int frames, std::ostream& out) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
         draws.push_back(app.GetRenderer().Stats().drawCalls);
+        tick.push_back(app.LastFrameTimes().tick);
+        draw.push_back(app.LastFrameTimes().draw);
+        swap.push_back(app.LastFrameTimes().swap);
     }
     const RenderStats& s = app.GetRenderer().Stats();
     double sum = 0;
@@ -112,6 +117,9 @@ int RunRenderBench(DesktopApp& app, int frames, std::ostream& out) {
                          {"p99", Percentile(ms, 0.99)},
                          {"mean", ms.empty() ? 0.0 : sum / static_cast<double>(ms.size())},
                          {"max", Percentile(ms, 1.0)}};
+    report["medianMs"] = {{"worldTick", Percentile(tick, 0.5)},
+                          {"draw", Percentile(draw, 0.5)},
+                          {"present", Percentile(swap, 0.5)}};
     report["drawCalls"] = {{"median", Percentile(draws, 0.5)}, {"max", Percentile(draws, 1.0)}};
     report["instances"] = s.instances;
     report["shadows"] = s.shadows;

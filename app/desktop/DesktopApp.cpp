@@ -149,16 +149,24 @@ bool DesktopApp::Tick() {
     // The world's clock cuts long stalls; a fixed frame time makes runs repeatable.
     world_->Tick(SecondsToTicks(options_.frameTime > 0 ? options_.frameTime : real));
     ReportScene();
+    const auto ticked = std::chrono::steady_clock::now();
+    auto ms = [](auto from, auto to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
+    times_.tick = ms(now, ticked);
 
     if (!iconified_ && fw > 0 && fh > 0) {
         renderer_->Render(*world_);
         if (options_.finishFrames) glFinish();  // time the drawing itself, not its queueing
+        const auto drawn = std::chrono::steady_clock::now();
+        times_.draw = ms(ticked, drawn);
         if (screenshotWanted_) {
             screenshotWanted_ = false;
             const std::string path = Screenshot();
             if (!path.empty()) Say("wrote " + path + " (" + StatusLine() + ")");
         }
         glfwSwapBuffers(window_);
+        times_.swap = ms(drawn, std::chrono::steady_clock::now());
     }
     if (statusWanted_) {
         statusWanted_ = false;

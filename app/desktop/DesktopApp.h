@@ -57,6 +57,13 @@ public:
     // Writes the frame just drawn; the path written, empty on failure.
     std::string Screenshot();
     std::string StatusLine() const;
+    // Where the last frame's time went, milliseconds (the benchmark reports them).
+    struct FrameTimes {
+        double tick = 0;  // the world's frame
+        double draw = 0;  // collecting and drawing (to the end of the GPU's work with finishFrames)
+        double swap = 0;  // presenting
+    };
+    const FrameTimes& LastFrameTimes() const { return times_; }
     // Whether the app is paused (focus lost or minimised).
     bool Paused() const { return paused_; }
 
@@ -87,6 +94,7 @@ private:
     bool screenshotWanted_ = false, statusWanted_ = false;
     int lastScene_ = -1;
     std::chrono::steady_clock::time_point last_;
+    FrameTimes times_;
 };
 
 }  // namespace sf

@@ -24,18 +24,30 @@ layout(location = 5) in vec4 iRow2;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iUvRect;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uToLight;
+uniform vec3 uLight;
+uniform vec3 uSky;
+uniform vec3 uGround;
+// Lit per vertex: low-poly faces look the same, and a software renderer shades a screen of
+// floor at a fraction of the cost of lighting every pixel.
+out vec3 vLight;
 out vec4 vColor;
+#if defined(PICTURE)
 out vec2 vUv;
+#endif
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
     // Normals through M * S^-2 (M = R S): the inverse transpose without an inverse.
     mat3 m = transpose(mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz));
     vec3 s2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
-    vNormal = m * (aNormal / s2);
+    vec3 n = normalize(m * (aNormal / s2));
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vLight = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLight * diffuse;
     vColor = iColor;
+#if defined(PICTURE)
     vUv = mix(iUvRect.xy, iUvRect.zw, aUv);
+#endif
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 #elif defined(SHADOW)
@@ -80,21 +92,20 @@ void main() {
 const char* const kFragmentSource = R"(
 out vec4 fragColor;
 #if defined(MESH)
-in vec3 vNormal;
+in vec3 vLight;
 in vec4 vColor;
+#if defined(PICTURE)
 in vec2 vUv;
 uniform sampler2D uAtlas;
-uniform vec3 uToLight;
-uniform vec3 uLight;
-uniform vec3 uSky;
-uniform vec3 uGround;
+#endif
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToLight), 0.0);
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+#if defined(PICTURE)
     vec4 picture = texture(uAtlas, vUv);
     vec3 base = mix(vColor.rgb, picture.rgb, picture.a);
-    fragColor = vec4(base * (ambient + uLight * diffuse), vColor.a);
+#else
+    vec3 base = vColor.rgb;  // most looks: no texture fetch, which software renderers pay dearly for
+#endif
+    fragColor = vec4(base * vLight, vColor.a);
 }
 #elif defined(SHADOW)
 in vec2 vLocal;
@@ -134,9 +145,16 @@ void main() {
 #endif
 )";
 
-unsigned Compile(GLenum stage, const char* define, const char* body) {
-    const std::string source =
-        std::string("#version 300 es\nprecision highp float;\n#define ") + define + "\n" + body;
+unsigned Compile(GLenum stage, const char* defines, const char* body) {
+    // "MESH PICTURE": one #define for each word.
+    std::string source = "#version 300 es\nprecision highp float;\n";
+    const std::string words = defines;
+    for (size_t start = 0; start < words.size();) {
+        const size_t end = std::min(words.find(' ', start), words.size());
+        source += "#define " + words.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    source += body;
     const char* text = source.c_str();
     const GLuint s = glCreateShader(stage);
     glShaderSource(s, 1, &text, nullptr);
@@ -146,7 +164,7 @@ unsigned Compile(GLenum stage, const char* define, const char* body) {
     if (!ok) {
         char log[1024] = {};
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        LogLine("render", std::string("a ") + define + " shader did not compile: " + log);
+        LogLine("render", std::string("a ") + defines + " shader did not compile: " + log);
         glDeleteShader(s);
         return 0;
     }
@@ -216,7 +234,7 @@ GlDevice::~GlDevice() {
     glDeleteVertexArrays(1, &shadowVao_);
     glDeleteVertexArrays(1, &quadVao_);
     if (atlas_) glDeleteTextures(1, &atlas_);
-    for (const Program* p : {&mesh_, &shadow_, &quad_})
+    for (const Program* p : {&mesh_, &meshPicture_, &shadow_, &quad_})
         if (p->id) glDeleteProgram(p->id);
     ReleaseTarget();
 }
@@ -253,7 +271,8 @@ bool GlDevice::BuildPrograms() {
         p.ground = glGetUniformLocation(p.id, "uGround");
         return true;
     };
-    const bool ok = build("MESH", mesh_) && build("SHADOW", shadow_) && build("QUAD", quad_);
+    const bool ok = build("MESH", mesh_) && build("MESH PICTURE", meshPicture_) &&
+                    build("SHADOW", shadow_) && build("QUAD", quad_);
     return ok;
 }
 
@@ -362,13 +381,15 @@ void GlDevice::BeginFrame(const FrameSetup& frame) {
 
     const Lighting& l = frame.lighting;
     const Vector3 toLight = -Normalized(l.direction);
-    glUseProgram(mesh_.id);
-    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, &frame.viewProjection[0][0]);
-    glUniform1i(mesh_.atlas, 0);
-    glUniform3f(mesh_.toLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(mesh_.light, l.light.r, l.light.g, l.light.b);
-    glUniform3f(mesh_.sky, l.sky.r, l.sky.g, l.sky.b);
-    glUniform3f(mesh_.ground, l.ground.r, l.ground.g, l.ground.b);
+    for (const Program* p : {&mesh_, &meshPicture_}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, &frame.viewProjection[0][0]);
+        glUniform1i(p->atlas, 0);
+        glUniform3f(p->toLight, toLight.x, toLight.y, toLight.z);
+        glUniform3f(p->light, l.light.r, l.light.g, l.light.b);
+        glUniform3f(p->sky, l.sky.r, l.sky.g, l.sky.b);
+        glUniform3f(p->ground, l.ground.r, l.ground.g, l.ground.b);
+    }
     glUseProgram(shadow_.id);
     glUniformMatrix4fv(shadow_.viewProjection, 1, GL_FALSE, &frame.viewProjection[0][0]);
     glUseProgram(quad_.id);
@@ -391,10 +412,11 @@ void GlDevice::UploadInstances(std::span<const MeshInstance> instances) {
     Stream(instanceVbo_, instances.size_bytes(), instances.data(), instanceCapacity_);
 }
 
-void GlDevice::DrawMeshes(int mesh, size_t firstInstance, size_t count, bool blended) {
+void GlDevice::DrawMeshes(int mesh, size_t firstInstance, size_t count, bool blended,
+                          bool pictured) {
     if (mesh < 0 || static_cast<size_t>(mesh) >= meshes_.size() || count == 0) return;
     const Mesh& m = meshes_[static_cast<size_t>(mesh)];
-    glUseProgram(mesh_.id);
+    glUseProgram(pictured ? meshPicture_.id : mesh_.id);
     if (blended) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);

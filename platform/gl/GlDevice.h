@@ -32,7 +32,8 @@ public:
     void SetAtlas(int width, int height, const uint8_t* rgba) override;
     void BeginFrame(const FrameSetup& frame) override;
     void UploadInstances(std::span<const MeshInstance> instances) override;
-    void DrawMeshes(int mesh, size_t firstInstance, size_t count, bool blended) override;
+    void DrawMeshes(int mesh, size_t firstInstance, size_t count, bool blended,
+                    bool pictured) override;
     void DrawShadows(std::span<const ShadowInstance> shadows) override;
     void UploadQuads(std::span<const QuadVertex> vertices) override;
     void DrawQuads(size_t firstVertex, size_t count, QuadSpace space, const Rect* clip) override;
@@ -55,7 +56,7 @@ private:
 
     GlDeviceOptions options_;
     bool ready_ = false;
-    Program mesh_, shadow_, quad_;
+    Program mesh_, meshPicture_, shadow_, quad_;
     std::vector<Mesh> meshes_;
     unsigned atlas_ = 0;
     unsigned instanceVbo_ = 0, shadowVbo_ = 0, shadowVao_ = 0, cornerVbo_ = 0;

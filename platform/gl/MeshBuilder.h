@@ -48,8 +48,8 @@ MeshData BuildMesh(const MeshKey& key);
 MeshData BuildMesh(MeshShape shape);
 
 // Segment counts; low, since llvmpipe and phones pay per vertex.
-inline constexpr int kRoundSegments = 16;  // around cylinders, cones, spheres and capsules
-inline constexpr int kSphereRings = 10;    // pole to pole
+inline constexpr int kRoundSegments = 12;  // around cylinders, cones, spheres and capsules
+inline constexpr int kSphereRings = 8;     // pole to pole
 inline constexpr int kCornerSteps = 3;     // quarter-circle steps of a rounded box's corner
 
 }  // namespace sf

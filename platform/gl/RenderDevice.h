@@ -76,7 +76,9 @@ public:
     // A frame: begin, upload, draw in order, end.
     virtual void BeginFrame(const FrameSetup& frame) = 0;
     virtual void UploadInstances(std::span<const MeshInstance> instances) = 0;
-    virtual void DrawMeshes(int mesh, size_t firstInstance, size_t count, bool blended) = 0;
+    // `pictured`: the instances show atlas pictures; without, the cheaper plain-colour shader.
+    virtual void DrawMeshes(int mesh, size_t firstInstance, size_t count, bool blended,
+                            bool pictured) = 0;
     virtual void DrawShadows(std::span<const ShadowInstance> shadows) = 0;
     virtual void UploadQuads(std::span<const QuadVertex> vertices) = 0;
     // `clip` in screen pixels (origin lower-left), null for none.

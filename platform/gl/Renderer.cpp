@@ -36,7 +36,7 @@ constexpr float kPlaneLift = 0.006f;
 constexpr float kShadowHeight = 0.012f;  // above the floor, above small planes
 
 // Shadows darken with a look's nearness to the floor and vanish above this height.
-constexpr float kShadowFadeHeight = 2.2f;
+constexpr float kShadowFadeHeight = 0.6f;
 constexpr float kShadowDarkness = 0.42f;
 
 Vector4 Row(const Matrix4& m, int r) {
@@ -106,6 +106,7 @@ bool Renderer::Init(const RendererConfig& config) {
     materialPictures_ = config.materialPictures;
     materials_.clear();
     materialUvs_.assign(1, Vector4(atlas_.ClearUv(), atlas_.ClearUv()));
+    materialPictured_.assign(1, false);
     device_.SetAtlas(atlas_.Width(), atlas_.Height(), atlas_.Pixels().data());
     return fontOk;
 }
@@ -136,6 +137,7 @@ int Renderer::MaterialId(const std::string& material) {
     const AtlasRegion* r = Picture(picture);
     const Vector2 clear = atlas_.ClearUv();
     materialUvs_.push_back(r ? Vector4(r->uvMin, r->uvMax) : Vector4(clear, clear));
+    materialPictured_.push_back(r != nullptr);
     return static_cast<int>(materials_.size());
 }
 
@@ -173,12 +175,20 @@ void Renderer::Collect(World& world) {
         setup_.cameraPosition = camera->transform().Position();
         cameraRight_ = camera->transform().Right();
         cameraUp_ = camera->transform().Up();
+        // The six planes of the view from the rows of the view-projection (Gribb & Hartmann).
+        const Matrix4& m = setup_.viewProjection;
+        for (int i = 0; i < 3; ++i) {
+            frustum_[2 * i] = Row(m, 3) + Row(m, i);
+            frustum_[2 * i + 1] = Row(m, 3) - Row(m, i);
+        }
+        for (Vector4& p : frustum_) p /= std::max(1e-6f, glm::length(Vector3(p)));
     }
     for (Slot& s : slots_) s.instances.clear();
     shadows_.clear();
     quads_.clear();
     quadDraws_.clear();
     particleCount_ = 0;
+    culledCount_ = 0;
 
     if (camera) {
         for (GameObject* root : world.PersistentScene().Roots()) Visit(*root, nullptr);
@@ -192,12 +202,19 @@ void Renderer::Collect(World& world) {
     for (int pass = 0; pass < 2; ++pass)
         for (const Slot& s : slots_) {
             if (s.blended != (pass == 1) || s.instances.empty()) continue;
-            batches_.push_back(
-                {s.mesh, s.meshId, s.material, s.blended, instances_.size(), s.instances.size()});
+            const bool pictured = materialPictured_[static_cast<size_t>(s.material)];
+            batches_.push_back({s.mesh, s.meshId, s.material, s.blended, pictured,
+                                instances_.size(), s.instances.size()});
             instances_.insert(instances_.end(), s.instances.begin(), s.instances.end());
         }
 
     CollectInterface(world, camera);
+}
+
+bool Renderer::InView(const Vector3& centre, float radius) const {
+    for (const Vector4& p : frustum_)
+        if (glm::dot(Vector3(p), centre) + p.w < -radius) return false;
+    return true;
 }
 
 void Renderer::Visit(GameObject& go, const Matrix4* bob) {
@@ -250,6 +267,15 @@ void Renderer::AddLook(GameObject& go, const Look& look, const Matrix4* bob) {
         if (area < kSmallPlaneArea) m[3].y += kPlaneLift;
     } else if (std::abs(glm::determinant(glm::mat3(m))) < 1e-10f) {
         return;  // scaled to nothing (a look that has not grown in yet)
+    }
+    // Looks out of sight are left out: a software renderer pays for every triangle it is sent.
+    const float radius = 0.5f * std::sqrt(glm::dot(Vector3(m[0]), Vector3(m[0])) +
+                                          glm::dot(Vector3(m[1]), Vector3(m[1])) +
+                                          glm::dot(Vector3(m[2]), Vector3(m[2])));
+    if (!InView(Vector3(m[3]),
+                radius + (look.castShadow ? 1.0f : 0.0f))) {  // a shadow reaches past it
+        ++culledCount_;
+        return;
     }
     const bool blended = look.color.a < 0.999f;
     const int material = MaterialId(look.material);
@@ -433,7 +459,7 @@ void Renderer::Submit() {
     device_.BeginFrame(setup_);
     device_.UploadInstances(instances_);
     auto draw = [&](const Batch& b) {
-        device_.DrawMeshes(b.meshId, b.first, b.count, b.blended);
+        device_.DrawMeshes(b.meshId, b.first, b.count, b.blended, b.pictured);
         ++stats_.drawCalls;
     };
     for (const Batch& b : batches_)
@@ -456,6 +482,7 @@ void Renderer::Submit() {
     stats_.instances = instances_.size();
     stats_.shadows = shadows_.size();
     stats_.particles = particleCount_;
+    stats_.culled = culledCount_;
     stats_.quadVertices = quads_.size();
 }
 

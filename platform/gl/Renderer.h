@@ -63,6 +63,7 @@ struct RenderStats {
     size_t shadows = 0;
     size_t particles = 0;
     size_t quadVertices = 0;
+    size_t culled = 0;  // looks outside the view, not drawn
 };
 
 class Renderer {
@@ -85,6 +86,7 @@ public:
         int meshId = -1;
         int material = 0;  // 0: none
         bool blended = false;
+        bool pictured = false;        // its material shows a picture
         size_t first = 0, count = 0;  // in Instances()
     };
     struct QuadDraw {
@@ -122,6 +124,7 @@ private:
     };
 
     void Visit(GameObject& go, const Matrix4* bob);
+    bool InView(const Vector3& centre, float radius) const;
     bool WalkerBob(GameObject& go, const Animator& animator, const Matrix4* outer,
                    Matrix4& out) const;
     void AddLook(GameObject& go, const Look& look, const Matrix4* bob);
@@ -150,11 +153,13 @@ private:
     std::vector<std::pair<std::string, std::string>> materialPictures_;
     std::vector<std::string> materials_;  // id − 1 → name
     std::vector<Vector4> materialUvs_;    // id → atlas area
+    std::vector<bool> materialPictured_;  // id → shows a picture
     std::vector<std::string> warnedSprites_;
     std::map<MeshKey, int> meshIds_;
 
     FrameSetup setup_;
     Vector3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0};
+    Vector4 frustum_[6];  // planes of the view, pointing inwards
     std::vector<Slot> slots_;
     std::vector<Batch> batches_;
     std::vector<MeshInstance> instances_;
@@ -165,6 +170,7 @@ private:
     std::vector<TextQuad> textQuads_;
     RenderStats stats_;
     size_t particleCount_ = 0;
+    size_t culledCount_ = 0;
 };
 
 }  // namespace sf

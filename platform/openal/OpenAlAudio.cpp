@@ -3,16 +3,38 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/Log.h"
 #include "platform/null/NullAudio.h"
 
 namespace sf {
 
-std::unique_ptr<OpenAlAudio> OpenAlAudio::Open() {
+namespace {
+
+// Opens the default device with stderr shut: on a machine without a sound card ALSA and
+// OpenAL print a dozen lines of their own, where one line of ours says it all.
+ALCdevice* OpenQuietly() {
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) dup2(null, 2);
     ALCdevice* device = alcOpenDevice(nullptr);
+    if (saved >= 0 && null >= 0) dup2(saved, 2);
+    if (null >= 0) close(null);
+    if (saved >= 0) close(saved);
+    return device;
+}
+
+}  // namespace
+
+std::unique_ptr<OpenAlAudio> OpenAlAudio::Open() {
+    ALCdevice* device = OpenQuietly();
     if (!device) return nullptr;
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {

@@ -30,18 +30,18 @@ struct ShapeCase {
 
 TEST(MeshBuilder, EveryShapeFillsTheUnitBoxIsClosedAndFacesOutward) {
     constexpr float kPi = 3.14159265f;
-    const float polygon = 0.5f * 16 * std::sin(2 * kPi / 16) * 0.25f;  // 16-gon of radius 0.5
+    const float polygon = 0.5f * 12 * std::sin(2 * kPi / 12) * 0.25f;  // 12-gon of radius 0.5
     const ShapeCase cases[] = {
         {"box", MeshShape::Box, {1, 1, 1}, 24, 12, 1.0f},
-        {"cylinder", MeshShape::Cylinder, {1, 1, 1}, 34 + 34, 32 + 32, polygon},
-        {"cone", MeshShape::Cone, {1, 1, 1}, 48 + 17, 16 + 16, polygon / 3},
-        {"sphere", MeshShape::Sphere, {1, 1, 1}, 17 * 11, 16 * 10 * 2 - 32, 0.48f},
-        {"capsule", MeshShape::Capsule, {0.7f, 1.7f, 0.7f}, 17 * 12, 16 * 11 * 2 - 32, 0.0f},
+        {"cylinder", MeshShape::Cylinder, {1, 1, 1}, 26 + 26, 24 + 24, polygon},
+        {"cone", MeshShape::Cone, {1, 1, 1}, 36 + 13, 12 + 12, polygon / 3},
+        {"sphere", MeshShape::Sphere, {1, 1, 1}, 13 * 9, 12 * 8 * 2 - 24, 0.48f},
+        {"capsule", MeshShape::Capsule, {0.7f, 1.7f, 0.7f}, 13 * 10, 12 * 9 * 2 - 24, 0.0f},
         {"banana capsule",
          MeshShape::Capsule,
          {0.4f, 0.13f, 0.13f},
-         17 * 12,
-         16 * 11 * 2 - 32,
+         13 * 10,
+         12 * 9 * 2 - 24,
          0.0f},
         {"rounded box", MeshShape::RoundedBox, {0.36f, 0.14f, 0.24f}, 16 * 8 + 8, 0, 0.0f},
     };

@@ -16,6 +16,7 @@ public:
         bool blended = false;
         QuadSpace space = QuadSpace::Screen;
         bool clipped = false;
+        bool pictured = false;
     };
 
     int CreateMesh(const MeshData& mesh) override {
@@ -34,8 +35,10 @@ public:
     void UploadInstances(std::span<const MeshInstance> i) override {
         instances.assign(i.begin(), i.end());
     }
-    void DrawMeshes(int mesh, size_t first, size_t count, bool blended) override {
-        draws.push_back({Draw::Kind::Meshes, mesh, first, count, blended});
+    void DrawMeshes(int mesh, size_t first, size_t count, bool blended, bool pictured) override {
+        Draw d{Draw::Kind::Meshes, mesh, first, count, blended};
+        d.pictured = pictured;
+        draws.push_back(d);
     }
     void DrawShadows(std::span<const ShadowInstance> s) override {
         draws.push_back({Draw::Kind::Shadows, -1, 0, s.size()});

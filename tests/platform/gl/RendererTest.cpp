@@ -68,7 +68,8 @@ protected:
 
 TEST_F(RendererTest, LooksAreDrawnOneCallPerMeshAndMaterialWithBlendedOnesLast) {
     for (int i = 0; i < 10; ++i)
-        Thing(MeshShape::Box, {static_cast<float>(i), 0, 0}, {0.1f * i, 0.2f, 0.3f, 1});
+        Thing(MeshShape::Box, {0.4f * static_cast<float>(i) - 2, 0, 0},
+              {0.1f * static_cast<float>(i), 0.2f, 0.3f, 1});
     for (int i = 0; i < 5; ++i) Thing(MeshShape::Sphere, {0, 1, static_cast<float>(i)});
     for (int i = 0; i < 3; ++i)
         Thing(MeshShape::Box, {0, 2, static_cast<float>(i)}, {0.4f, 0.8f, 0.4f, 1}, "money");
@@ -92,6 +93,16 @@ TEST_F(RendererTest, LooksAreDrawnOneCallPerMeshAndMaterialWithBlendedOnesLast) 
     EXPECT_EQ(withPicture, 3);
     Draw();
     EXPECT_EQ(device.meshes.size(), 2u) << "meshes are kept between frames";
+}
+
+TEST_F(RendererTest, LooksOutOfTheCamerasSightAreLeftOut) {
+    Thing(MeshShape::Box, {0, 0, 0});
+    Thing(MeshShape::Box, {50, 0, 0});   // far to the right
+    Thing(MeshShape::Box, {0, 0, -30});  // behind the camera
+    Thing(MeshShape::Box, {4.8f, 0, 0})->GetComponent<Look>()->size = {2, 1, 1};  // half in sight
+    Draw();
+    EXPECT_EQ(device.instances.size(), 2u);
+    EXPECT_EQ(renderer.Stats().culled, 2u);
 }
 
 TEST_F(RendererTest, SwitchedOffAndShrunkToNothingObjectsAreNotDrawn) {
@@ -123,9 +134,9 @@ TEST_F(RendererTest, AWalkerBobsWithItsWalkCycleAndStandsStillWhenIdle) {
 
 TEST_F(RendererTest, ShadowsLieUnderCastersAndFadeWithTheirHeight) {
     Thing(MeshShape::Box, {2, 0.5f, 3});
-    Thing(MeshShape::Box, {-2, 1.5f, 3});
-    Thing(MeshShape::Box, {0, 5, 0});    // too high to shade the floor
-    Thing(MeshShape::Plane, {0, 0, 0});  // floors cast none
+    Thing(MeshShape::Box, {-2, 0.8f, 3});  // its bottom 0.3 above the floor
+    Thing(MeshShape::Box, {0, 5, 0});      // too high to shade the floor
+    Thing(MeshShape::Plane, {0, 0, 0});    // floors cast none
     Thing(MeshShape::Box, {0, 0.5f, 8})->GetComponent<Look>()->castShadow = false;
     Draw();
     const std::span<const ShadowInstance> s = renderer.Shadows();
@@ -239,7 +250,8 @@ TEST(RendererShop, TheFirstShopWithEveryShelfDrawsInFewerThanFortyCalls) {
     renderer.Init(GameRendererConfig());
     renderer.Render(world);
     EXPECT_LT(renderer.Stats().drawCalls, 40);
-    EXPECT_GT(renderer.Stats().instances, 150u);
+    EXPECT_GT(renderer.Stats().instances + renderer.Stats().culled, 150u);
+    EXPECT_GT(renderer.Stats().instances, 40u);
     for (const std::string& line : log.lines)
         EXPECT_NE(line.find("font"), std::string::npos) << line;
 }
