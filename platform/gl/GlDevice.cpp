@@ -23,6 +23,7 @@ layout(location = 4) in vec4 iRow1;
 layout(location = 5) in vec4 iRow2;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iUvRect;
+layout(location = 8) in float aShade;
 uniform mat4 uViewProjection;
 uniform vec3 uToLight;
 uniform vec3 uLight;
@@ -44,7 +45,7 @@ void main() {
     vec3 n = normalize(m * (aNormal / s2));
     float diffuse = max(dot(n, uToLight), 0.0);
     vLight = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLight * diffuse;
-    vColor = iColor;
+    vColor = vec4(iColor.rgb * aShade, iColor.a);
 #if defined(PICTURE)
     vUv = mix(iUvRect.xy, iUvRect.zw, aUv);
 #endif
@@ -297,6 +298,9 @@ int GlDevice::CreateMesh(const MeshData& data) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, shade)));
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,

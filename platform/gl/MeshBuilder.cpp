@@ -60,6 +60,27 @@ MeshData Box() {
     return m;
 }
 
+// A plane of tilesX × tilesZ tiles, every other one a shade darker.
+MeshData TiledPlane(int tilesX, int tilesZ) {
+    MeshData m;
+    const float w = 1.0f / static_cast<float>(tilesX), d = 1.0f / static_cast<float>(tilesZ);
+    for (int z = 0; z < tilesZ; ++z)
+        for (int x = 0; x < tilesX; ++x) {
+            const float x0 = -0.5f + w * static_cast<float>(x),
+                        z0 = -0.5f + d * static_cast<float>(z);
+            const float shade = (x + z) % 2 ? kFloorTileShade : 1.0f;
+            uint16_t v[4];
+            const Vector2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k = 0; k < 4; ++k) {
+                const Vector3 p(x0 + corners[k].x * w, 0, z0 + corners[k].y * d);
+                v[k] = AddVertex(m, p, {0, 1, 0}, {p.x + 0.5f, p.z + 0.5f});
+                m.vertices[v[k]].shade = shade;
+            }
+            AddQuad(m, v[0], v[1], v[2], v[3]);
+        }
+    return m;
+}
+
 MeshData Plane() {
     MeshData m;
     const uint16_t a = AddVertex(m, {-0.5f, 0, -0.5f}, {0, 1, 0}, {0, 0});
@@ -262,6 +283,9 @@ MeshKey MeshKeyFor(MeshShape shape, const Vector3& size) {
         const float length = s[key.axis];
         const float across = (s.x + s.y + s.z - length) * 0.5f;
         key.px = Steps(std::max(1.0f, length / across));
+    } else if (shape == MeshShape::Plane && s.x * s.z >= kTiledPlaneArea) {
+        key.px = static_cast<uint16_t>(std::clamp(std::round(s.x / kFloorTile), 1.0f, 64.0f));
+        key.pz = static_cast<uint16_t>(std::clamp(std::round(s.z / kFloorTile), 1.0f, 64.0f));
     } else if (shape == MeshShape::RoundedBox) {
         const float longest = std::max({s.x, s.y, s.z});
         key.px = Steps(s.x / longest);
@@ -277,7 +301,7 @@ MeshData BuildMesh(const MeshKey& key) {
         case MeshShape::Box:
             return Box();
         case MeshShape::Plane:
-            return Plane();
+            return key.px > 0 && key.pz > 0 ? TiledPlane(key.px, key.pz) : Plane();
         case MeshShape::Cylinder:
             return Cylinder();
         case MeshShape::Cone:

@@ -21,6 +21,7 @@ struct MeshVertex {
     Vector3 position{0.0f};
     Vector3 normal{0.0f, 1.0f, 0.0f};
     Vector2 uv{0.0f};
+    float shade = 1.0f;  // multiplies the look's colour: the tiles of a large floor
 };
 
 struct MeshData {
@@ -33,12 +34,19 @@ struct MeshData {
 struct MeshKey {
     MeshShape shape = MeshShape::Box;
     uint8_t axis = 1;                 // capsules: the long axis (0 x, 1 y, 2 z)
-    uint16_t px = 0, py = 0, pz = 0;  // proportions in steps of 1/kProportionSteps
+    uint16_t px = 0, py = 0, pz = 0;  // proportions in steps of 1/kProportionSteps; for a
+                                      // tiled plane its tiles across x and z
     bool operator==(const MeshKey&) const = default;
     bool operator<(const MeshKey& o) const;
 };
 
 inline constexpr int kProportionSteps = 20;  // 5 % steps: a few meshes cover every look
+
+// Floors this large (square world units) are tiled in two shades, so that walking over
+// them shows; smaller flat looks (spots, patches) stay plain.
+inline constexpr float kTiledPlaneArea = 100.0f;
+inline constexpr float kFloorTile = 2.0f;        // world units a tile
+inline constexpr float kFloorTileShade = 0.94f;  // the darker tiles' shade
 
 // The mesh a look of this shape and size is drawn with.
 MeshKey MeshKeyFor(MeshShape shape, const Vector3& size);

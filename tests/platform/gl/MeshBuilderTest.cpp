@@ -92,6 +92,20 @@ TEST(MeshBuilder, APlaneIsOneUpwardQuadAtTheFloor) {
     EXPECT_GT(glm::cross(b - a, c - a).y, 0);
 }
 
+TEST(MeshBuilder, AShopFloorIsTiledInTwoShadesAndASpotIsOneQuad) {
+    const MeshKey floor = MeshKeyFor(MeshShape::Plane, {22, 0, 24});
+    EXPECT_EQ(floor.px, 11);
+    EXPECT_EQ(floor.pz, 12);
+    const MeshData tiles = BuildMesh(floor);
+    EXPECT_EQ(tiles.TriangleCount(), 11u * 12 * 2);
+    int dark = 0;
+    for (size_t i = 0; i < tiles.vertices.size(); i += 4) dark += tiles.vertices[i].shade < 1;
+    EXPECT_EQ(dark, 11 * 12 / 2);
+    EXPECT_EQ(tiles.vertices[0].shade, 1.0f);
+    EXPECT_EQ(tiles.vertices[4].shade, kFloorTileShade) << "the next tile along x";
+    EXPECT_EQ(BuildMesh(MeshKeyFor(MeshShape::Plane, {2.4f, 0, 1.8f})).vertices.size(), 4u);
+}
+
 TEST(MeshBuilder, ShapesThatStretchBadlyGetAMeshPerProportionAndTheRestShareOne) {
     struct Case {
         const char* name;
