@@ -221,17 +221,21 @@ void Renderer::Visit(GameObject& go, const Matrix4* bob) {
     if (!go.ActiveInHierarchy()) return;
     Matrix4 own;
     const Matrix4* inner = bob;
-    for (const auto& c : go.Components())
-        if (typeid(*c) == typeid(Animator) && c->enabled() &&
-            WalkerBob(go, static_cast<const Animator&>(*c), bob, own))
+    // Exact types (typeid) rather than dynamic_cast: cheaper, and nothing derives from these.
+    for (const auto& owned : go.Components()) {
+        const Component& c = *owned;
+        if (typeid(c) == typeid(Animator) && c.enabled() &&
+            WalkerBob(go, static_cast<const Animator&>(c), bob, own))
             inner = &own;
-    for (const auto& c : go.Components()) {
-        if (!c->enabled()) continue;
-        const std::type_info& type = typeid(*c);
+    }
+    for (const auto& owned : go.Components()) {
+        const Component& c = *owned;
+        if (!c.enabled()) continue;
+        const std::type_info& type = typeid(c);
         if (type == typeid(Look))
-            AddLook(go, static_cast<const Look&>(*c), inner);
+            AddLook(go, static_cast<const Look&>(c), inner);
         else if (type == typeid(ParticleBurst))
-            AddParticles(static_cast<const ParticleBurst&>(*c));
+            AddParticles(static_cast<const ParticleBurst&>(c));
     }
     for (Transform* child : go.transform.Children()) Visit(*child->gameObject, inner);
 }

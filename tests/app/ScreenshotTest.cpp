@@ -61,8 +61,9 @@ TEST(Screenshot, ShopSimGlDrawsTheShopIntoAPngOffscreen) {
     const fs::path dir = TempDir("sim-gl");
     const fs::path script = dir / "shot.txt";
     std::ofstream(script) << "load 0\nwait 1\nscreenshot " << (dir / "shop.png").string() << "\n";
-    const int code = Shell(std::string("ALSOFT_DRIVERS=null '") + SHOP_SIM_GL_PATH +
-                           "' --no-summary '" + script.string() + "'");
+    // No leak check for the child: the GL libraries keep allocations to the end of the process.
+    const int code = Shell(std::string("ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null '") +
+                           SHOP_SIM_GL_PATH + "' --no-summary '" + script.string() + "'");
     if (code == 2 && !fs::exists(dir / "shop.png"))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(code, 0);

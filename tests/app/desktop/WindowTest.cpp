@@ -30,6 +30,10 @@ using sf::testing::Process;
 
 constexpr int kTimeoutMs = 60000;  // generous: two slow cores running the whole suite
 
+// Under the sanitizers the GL and X libraries keep allocations to the end of the process;
+// leaks of our own code are caught by the tests that run it in-process.
+const std::pair<std::string, std::string> kNoLeakCheck{"ASAN_OPTIONS", "detect_leaks=0"};
+
 struct Status {
     long frame = -1;
     Vector3 player{0.0f};
@@ -116,10 +120,10 @@ protected:
     }
 
     void StartGame(const std::string& audioDriver = "null") {
-        ASSERT_TRUE(
-            game.Start({SHOPFLOOR_PATH, "--data-dir", (dir / "data").string(), "--frame-time",
-                        "0.0166667", "--screenshot-dir", (dir / "shots").string()},
-                       {{"DISPLAY", xvfb.Display()}, {"ALSOFT_DRIVERS", audioDriver}}));
+        ASSERT_TRUE(game.Start(
+            {SHOPFLOOR_PATH, "--data-dir", (dir / "data").string(), "--frame-time", "0.0166667",
+             "--screenshot-dir", (dir / "shots").string()},
+            {{"DISPLAY", xvfb.Display()}, {"ALSOFT_DRIVERS", audioDriver}, kNoLeakCheck}));
         std::string line;
         ASSERT_TRUE(game.WaitForLine("shopfloor: scene Area1 (1)", line, kTimeoutMs))
             << game.Errors();
