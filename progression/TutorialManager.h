@@ -10,6 +10,9 @@ class TutorialManager : public Component {
 public:
     GameObject* MapNavigator = nullptr;  // the map pointer object
 
+    // Stops the aura effect around the cashier's place; a stand-in until the tutorial comes.
+    void StopAura() {}
+
     void Inspect(Inspector& v) override;
 };
 

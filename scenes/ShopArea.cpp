@@ -15,6 +15,8 @@
 #include "core/DataManager.h"
 #include "core/SaveManager.h"
 #include "customers/CashCounterManager.h"
+#include "customers/CashierPosManager.h"
+#include "customers/CashierUnlockPanelControl.h"
 #include "customers/CustomerSpawner.h"
 #include "customers/InitialCustomerManager.h"
 #include "money/CashManager.h"
@@ -44,6 +46,8 @@
 #include "store/ShelfManager.h"
 #include "store/ShelfProductCanvasControl.h"
 #include "store/ShelfUnlockManager.h"
+#include "upgrades/RewardedButtonControl.h"
+#include "upgrades/UpdateButtonControl.h"
 
 namespace sf {
 
@@ -213,15 +217,18 @@ ShelfUnlockManager* BuildSpot(Scene& s, const AreaDesign& d, ProductType t, Game
 }
 
 void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
+    // Customers come from the shelves (larger z) and stand in a crowd on the open floor in
+    // front of the desk; the player and the cashier work behind it, towards the front wall.
     GameObject* counterGo = Node(s, root, "CashCounter", {6.5f, 0, -7.5f});
     counterGo->tag = "cashcounter";
     auto* counter = counterGo->AddComponent<CashCounterManager>();
-    // The player serves from the cashier's side, towards the front wall.
+    counter->CashierUnlockPrice = 200;
     auto* zone = TriggerBox(*counterGo, {3.0f, 2.0f, 1.8f});
     zone->center = {0, 1.0f, -1.5f};
     SolidBox(s, counterGo, "Desk", Vector3(0.0f), {3.4f, 1.0f, 1.2f}, d.shelves);
     AddLookPart(*counterGo, "Register", MeshShape::Box, {0.6f, 0.35f, 0.5f}, {0.2f, 0.2f, 0.25f, 1},
                 {1.1f, 1.15f, 0});
+    // The bills pile from the desk's left end: three side by side, 0.5 m apart, then a layer up.
     counter->firstPose = &Node(s, counterGo, "DeskStack", {-1.2f, 1.05f, 0})->transform;
     GameObject* cashier = AddLookPart(*counterGo, "Cashier", MeshShape::Capsule, {0.7f, 1.7f, 0.7f},
                                       {0.95f, 0.55f, 0.2f, 1}, {0, 0.85f, -1.4f});
@@ -230,7 +237,19 @@ void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
     GameObject* marker = Node(s, counterGo, "CashierPos", {0, 0, -1.5f});
     marker->tag = "cashier";
     TriggerBox(*marker, {1.0f, 2.0f, 1.0f});
+    marker->AddComponent<CashierPosManager>()->cashCounter = counter;
     counter->player = b.player;
+
+    // The cashier's row of the staff panel; the panel that shows it comes with the staff.
+    GameObject* row = Node(s, counterGo, "CashierUnlockRow", Vector3(0.0f));
+    auto* rowControl = row->AddComponent<CashierUnlockPanelControl>();
+    rowControl->UnlockButton =
+        Node(s, row, "UnlockButton", Vector3(0.0f))->AddComponent<UpdateButtonControl>();
+    rowControl->RewardButton =
+        Node(s, row, "RewardButton", Vector3(0.0f))->AddComponent<RewardedButtonControl>();
+    rowControl->UnlockedTick = Node(s, row, "UnlockedTick", Vector3(0.0f));
+    rowControl->cashCounterManager = counter;
+    rowControl->data = b.data;
     b.counter = counter;
 }
 
@@ -397,6 +416,15 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
         spawner->exit = &Node(s, street, "Exit" + std::to_string(i + 1), {12 * side, 0, -18.5f})->transform;
         spawner->cashCounterManager = b.counter;
         spawner->demand = d.customerDemand;
+        // Each product's demand picture is the product's own picture.
+        spawner->appleBar = LookOf(ProductType::Type01).name;
+        spawner->milkBar = LookOf(ProductType::Type02).name;
+        spawner->waterBar = LookOf(ProductType::Type03).name;
+        spawner->cerealBar = LookOf(ProductType::Type04).name;
+        spawner->bananaBar = LookOf(ProductType::Type05).name;
+        spawner->eggBar = LookOf(ProductType::Type06).name;
+        spawner->fishBar = LookOf(ProductType::Type07).name;
+        spawner->meatBar = LookOf(ProductType::Type08).name;
         spawner->AppleList = b.shelves[0];
         spawner->MilkList = b.shelves[1];
         spawner->WaterList = b.shelves[2];
@@ -417,6 +445,8 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
                   kPlaces[i].shelf + Vector3(0.6f, 0, -2.2f))->transform);
     initial->exit = &Node(s, street, "InitialExit", {0, 0, -18.5f})->transform;
     initial->demand = d.customerDemand;
+    for (int i = 0; i < kProductCount; ++i)
+        initial->demandPictures.emplace_back(LookOf(static_cast<ProductType>(i)).name);
     initial->cashCounterManager = b.counter;
     data.initialCustomerManager = initial;
 

@@ -4,6 +4,7 @@
 
 #include "core/DataManager.h"
 #include "customers/CustomerController.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "store/ItemPoolControl.h"
@@ -109,10 +110,14 @@ TEST_F(ShelfTest, ACustomerWantingEverythingEmptiesTheShelfAndIsSentToTheCounter
     Run(1.0);
     EXPECT_EQ(shelf->count, 0);
     EXPECT_TRUE(shelf->isOccupied);  // still handing over
-    Run(1.5);
+    {
+        ScopedLogCapture log;  // this customer has no counter to walk to
+        Run(1.5);
+        EXPECT_TRUE(log.Contains("no cash counter"));
+    }
     EXPECT_FALSE(shelf->isOccupied);
     EXPECT_EQ(shelf->currentLimit, 0);
-    EXPECT_TRUE(customer->sentToCounter);
+    EXPECT_TRUE(customer->isCash) << "sent on to the counter";
     // The items flew into the bag and went back to their pool.
     const auto& pool = ItemPoolControl::Instance->SpawedItemControls[4]->SpawnedItems;
     int inUse = 0;
@@ -122,6 +127,7 @@ TEST_F(ShelfTest, ACustomerWantingEverythingEmptiesTheShelfAndIsSentToTheCounter
 
 TEST_F(ShelfTest, FillingWhileACustomerIsServedKeepsEverySlotInStep) {
     Build(12);
+    ScopedLogCapture log;  // the customer has no counter to walk to afterwards
     customer->StartRoutine(shelf->Give(2, customer));
     Run(0.52);  // the first item has left
     ItemPositionControl* extra = ItemPoolControl::Instance->PoolAItem(ProductType::Type05);

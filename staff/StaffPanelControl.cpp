@@ -1,0 +1,17 @@
+#include "staff/StaffPanelControl.h"
+
+#include "platform/Inspector.h"
+
+namespace sf {
+
+void StaffPanelControl::ClosePanel() {
+    if (blackBG) blackBG->SetActive(false);
+    transform().SetLocalScale(Vector3(0.0f));
+}
+
+void StaffPanelControl::Inspect(Inspector& v) {
+    v.Field("blackBG", blackBG);
+    v.Field("scale", transform().LocalScale().x);
+}
+
+}  // namespace sf
