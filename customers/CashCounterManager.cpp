@@ -5,12 +5,12 @@
 #include "customers/CustomerController.h"
 #include "money/CashManager.h"
 #include "money/MoneyManager.h"
-#include "platform/Camera.h"
 #include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
+#include "player/CameraFollower.h"
 #include "player/PlayerManager.h"
 #include "progression/TutorialManager.h"
 #include "services/AudioManager.h"
@@ -70,7 +70,8 @@ void CashCounterManager::Awake() {
     isCashier = prefs.GetInt(Constants::AreaKey(Constants::Cashier, AreaNumber()), 0) == 1;
     if (cashier) cashier->SetActive(isCashier);
     cashCountNumber = prefs.GetInt(DeskKey(), 0);
-    if (Camera* main = Camera::Main(GetWorld())) cam = main->gameObject;
+    if (GameObject* main = GetWorld().FindWithTag("MainCamera"))
+        cam = main->GetComponent<CameraFollower>();
 }
 
 void CashCounterManager::Start() {
@@ -197,7 +198,8 @@ void CashCounterManager::UnlockCashier() {
     const size_t waiting = customers.size();
     for (size_t i = 0; i < waiting; ++i) StartRoutine(GetCash());
     if (CashManager::instance) CashManager::instance->UpdateMoney(-CashierUnlockPrice);
-    if (player && player->tutorial) player->tutorial->StopAura();
+    if (player && player->tutorial && player->tutorial->aura)
+        player->tutorial->aura->SetActive(false);  // the tutorial's highlight of this place
 }
 
 void CashCounterManager::RevealCashier() {
@@ -219,9 +221,11 @@ void CashCounterManager::RevealCashier() {
         .SetLink(this);
 }
 
-// Stand-in until the camera follower comes with the player's movement: it will point the
-// follower's target at `target` with this smoothing time.
-void CashCounterManager::ShowOnCamera(Transform* /*target*/, float /*smoothTime*/) {}
+void CashCounterManager::ShowOnCamera(Transform* target, float smoothTime) {
+    if (!cam) return;
+    cam->target = target;
+    cam->smoothSpeed = smoothTime;
+}
 
 std::string CashCounterManager::DeskKey() const {
     return gameObject->name + std::to_string(AreaNumber());

@@ -18,6 +18,7 @@
 
 namespace sf {
 
+class CameraFollower;
 class CustomerController;
 class MoneyManager;
 class PlayerManager;
@@ -75,7 +76,7 @@ private:
     void RevealCashier();
     void ShowOnCamera(Transform* target, float smoothTime);
 
-    GameObject* cam = nullptr;  // the main camera, whose follower shows the new cashier
+    CameraFollower* cam = nullptr;  // the main camera's follower, which shows the new cashier
 };
 
 }  // namespace sf

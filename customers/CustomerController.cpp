@@ -130,6 +130,7 @@ Routine CustomerController::MoveToShelf(Transform* selfPosition) {
             StartRoutine(MoveToCashCounter());
     }
     // The walk to the counter belongs to the shelf and stops with it; take it over then.
+    if (!cashCounterManager) co_return;  // said so once already; nowhere to walk to
     while (!isaddToCounter) {
         co_await EndOfFrame{};
         if (!walkingToCounter_) StartRoutine(MoveToCashCounter());

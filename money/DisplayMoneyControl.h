@@ -1,5 +1,4 @@
-// A pooled floating "+$" amount. For now its pool fields; the rise and fade come with the
-// wallet.
+// A pooled floating "+$" amount: rises over the player, fades and goes back to its pool.
 #pragma once
 
 #include "platform/GameObject.h"
@@ -12,6 +11,9 @@ class DisplayMoneyControl : public Component {
 public:
     Text* moneyText = nullptr;  // a text in the world
     bool inUse = false;         // pool flag
+
+    void EnableMoney(int moneyAmount);  // shows "+$" and the amount
+    void ResetMoney();                  // full opacity again, back to the pool
 
     void Inspect(Inspector& v) override;
 };

@@ -25,6 +25,9 @@ public:
     Vector3 center{0.0f};    // local offset of the shape from the object's origin
     // A solid that walkers may still path through (a door that swings open for them).
     bool blocksNavigation = true;
+    // A solid that passes through trigger volumes unreported: a character's body, when a
+    // separate trigger of its own is what meets piles and shelves.
+    bool ignoresTriggers = false;
 
     // The body that moves this collider: the nearest enabled Rigidbody on this object or
     // above; null for a static collider.

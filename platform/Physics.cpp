@@ -348,6 +348,7 @@ void PhysicsWorld::RefreshEntry(Entry& e) {
     Rigidbody* body = e.bodySlot >= 0 ? e.body : nullptr;
     e.dynamic = body && !body->isKinematic;
     e.trigger = c.isTrigger;
+    e.ignoresTriggers = c.ignoresTriggers && !c.isTrigger;
     const Matrix4& m = c.transform().LocalToWorld();
     const Vector3 size = c.Shape() == ColliderShape::Box
                              ? static_cast<const BoxCollider&>(c).size
@@ -406,7 +407,8 @@ void PhysicsWorld::RefreshSweep() {
     auto fill = [this](SweepItem& item, uint32_t index) {
         const Entry& e = entries_[index];
         item = {e.shape.minX, e.shape.maxX, e.shape.minZ, e.shape.maxZ, e.shape.yMin, e.shape.yMax,
-                index,        e.serial,     e.bodySlot,   e.trigger,    e.dynamic};
+                index,        e.serial,     e.bodySlot,   e.trigger,    e.dynamic,
+                e.ignoresTriggers};
     };
     bool moved = false;  // an entry changed lists
     if (!sweepDirty_) {
@@ -440,6 +442,7 @@ void PhysicsWorld::Consider(const SweepItem& a, const SweepItem& b, float margin
     if (a.bodySlot >= 0 && a.bodySlot == b.bodySlot) return;  // one body
     const bool trigger = a.trigger || b.trigger;
     if (!trigger && !a.dynamic && !b.dynamic) return;  // contacts need a dynamic body
+    if (trigger && (a.ignoresTriggers || b.ignoresTriggers)) return;
     if (a.minZ > b.maxZ + margin || b.minZ > a.maxZ + margin) return;
     if (std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) <= kHeightSlop) return;
     const bool aFirst = a.serial < b.serial;

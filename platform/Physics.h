@@ -100,6 +100,7 @@ private:
         int32_t bodySlot = -1;
         bool dynamic = false;
         bool trigger = false;
+        bool ignoresTriggers = false;
         bool warned = false;  // a bad size was reported once
         bool shapeValid = false;
         PlaneShape shape;
@@ -136,6 +137,7 @@ private:
         int32_t bodySlot;
         bool trigger;
         bool dynamic;
+        bool ignoresTriggers;
     };
     struct Candidate {
         uint64_t key;

@@ -61,17 +61,16 @@ void Routine::promise_type::unhandled_exception() {
     std::abort();
 }
 
-void Routine::promise_type::WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
+void Routine::promise_type::WaitAwaiter::await_suspend(std::coroutine_handle<promise_type> h) {
     promise->scheduler->Suspend(promise->slot, h, kind, amount, std::move(condition));
 }
 
-std::coroutine_handle<> Routine::promise_type::ChildAwaiter::await_suspend(
-    std::coroutine_handle<> h) {
+void Routine::promise_type::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> h) {
     auto& p = child.promise();
     p.scheduler = parent->scheduler;
     p.slot = parent->slot;
     p.continuation = h;
-    return child;
+    parent->scheduler->StartChild(parent->slot, child);
 }
 
 Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
@@ -113,8 +112,13 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     return handle;
 }
 
-void RoutineScheduler::Suspend(uint32_t slot, std::coroutine_handle<> h, WaitKind kind,
-                               double amount, Callback<bool()> condition) {
+void RoutineScheduler::StartChild(uint32_t slot, std::coroutine_handle<Routine::promise_type> child) {
+    slots_[slot].current = child;
+    slots_[slot].kind = WaitKind::None;  // Resume runs it at once
+}
+
+void RoutineScheduler::Suspend(uint32_t slot, std::coroutine_handle<Routine::promise_type> h,
+                               WaitKind kind, double amount, Callback<bool()> condition) {
     Slot& s = slots_[slot];
     s.current = h;
     s.kind = kind;
@@ -125,15 +129,27 @@ void RoutineScheduler::Suspend(uint32_t slot, std::coroutine_handle<> h, WaitKin
     if (kind == WaitKind::RealSeconds) s.resumeAt = realTime_ + amount;
 }
 
+// Runs the slot until it waits: a routine that starts a child runs the child next, and a
+// child that ends hands back to the routine that awaited it.
 void RoutineScheduler::Resume(uint32_t slot) {
-    // The slot vector may grow while the routine runs, so never hold a reference across it.
-    std::coroutine_handle<> h = slots_[slot].current;
-    slots_[slot].running = true;
-    slots_[slot].kind = WaitKind::None;
-    h.resume();
-    Slot& s = slots_[slot];
-    s.running = false;
-    if (s.stopRequested || s.root.done()) Release(slot);
+    while (true) {
+        // The slot vector may grow while the routine runs, so never hold a reference across it.
+        auto h = slots_[slot].current;
+        slots_[slot].running = true;
+        slots_[slot].kind = WaitKind::None;
+        h.resume();
+        Slot& s = slots_[slot];
+        s.running = false;
+        if (s.stopRequested || s.root.done()) {
+            Release(slot);
+            return;
+        }
+        if (s.current.done()) {
+            s.current = s.current.promise().continuation;
+            continue;
+        }
+        if (s.kind != WaitKind::None) return;  // waiting; otherwise a child was just started
+    }
 }
 
 void RoutineScheduler::Release(uint32_t slot) {

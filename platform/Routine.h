@@ -56,7 +56,7 @@ struct [[nodiscard]] Routine {
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
         uint32_t slot = 0;
-        std::coroutine_handle<> continuation;
+        std::coroutine_handle<promise_type> continuation;  // the routine awaiting this one
 
         static void* operator new(std::size_t n) { return AllocateRoutineFrame(n); }
         static void operator delete(void* p, std::size_t n) { FreeRoutineFrame(p, n); }
@@ -65,15 +65,9 @@ struct [[nodiscard]] Routine {
             return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
-        struct FinalAwaiter {
-            bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                auto next = h.promise().continuation;
-                return next ? next : std::noop_coroutine();
-            }
-            void await_resume() noexcept {}
-        };
-        FinalAwaiter final_suspend() noexcept { return {}; }
+        // A finished routine stays suspended; the scheduler then resumes whoever awaited it.
+        // (No symmetric transfer: the browser build has no WebAssembly tail calls.)
+        std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
 
@@ -83,7 +77,7 @@ struct [[nodiscard]] Routine {
             double amount;
             Callback<bool()> condition;
             bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<> h);
+            void await_suspend(std::coroutine_handle<promise_type> h);
             void await_resume() const noexcept {}
         };
         struct ChildAwaiter {
@@ -93,7 +87,7 @@ struct [[nodiscard]] Routine {
                 if (child) child.destroy();
             }
             bool await_ready() const noexcept { return !child || child.done(); }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<> h);
+            void await_suspend(std::coroutine_handle<promise_type> h);
             void await_resume() const noexcept {}
         };
 
@@ -162,7 +156,7 @@ private:
     friend struct Routine::promise_type;
     struct Slot {
         std::coroutine_handle<Routine::promise_type> root;
-        std::coroutine_handle<> current;
+        std::coroutine_handle<Routine::promise_type> current;  // the innermost running routine
         const Component* owner = nullptr;
         WaitKind kind = WaitKind::None;
         double resumeAt = 0;
@@ -174,8 +168,9 @@ private:
         bool running = false;
         bool stopRequested = false;
     };
-    void Suspend(uint32_t slot, std::coroutine_handle<> h, WaitKind kind, double amount,
-                 Callback<bool()> condition);
+    void Suspend(uint32_t slot, std::coroutine_handle<Routine::promise_type> h, WaitKind kind,
+                 double amount, Callback<bool()> condition);
+    void StartChild(uint32_t slot, std::coroutine_handle<Routine::promise_type> child);
     void Resume(uint32_t slot);
     void Release(uint32_t slot);
 

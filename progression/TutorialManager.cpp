@@ -4,6 +4,11 @@
 
 namespace sf {
 
-void TutorialManager::Inspect(Inspector& v) { v.Field("MapNavigator", MapNavigator); }
+void TutorialManager::PlayTutorial(int step) { played.push_back(step); }
+
+void TutorialManager::Inspect(Inspector& v) {
+    v.Field("MapNavigator", MapNavigator);
+    v.Field("played", played);
+}
 
 }  // namespace sf

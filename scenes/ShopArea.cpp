@@ -31,7 +31,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/Animator.h"
+#include "player/CameraFollower.h"
+#include "player/JoyStickController.h"
+#include "player/PlayerController.h"
 #include "player/PlayerManager.h"
+#include "player/WalkingSoundManager.h"
 #include "progression/GeneralNotificationControl.h"
 #include "progression/TutorialManager.h"
 #include "scenes/Prefabs.h"
@@ -40,12 +45,14 @@
 #include "staff/AssistantUpdateManager.h"
 #include "staff/DeliveryBoyManager.h"
 #include "staff/HireManager.h"
+#include "staff/StaffPanelControl.h"
 #include "store/InventoryManager.h"
 #include "store/ItemPoolControl.h"
 #include "store/ObjectPoolerControl.h"
 #include "store/ShelfManager.h"
 #include "store/ShelfProductCanvasControl.h"
 #include "store/ShelfUnlockManager.h"
+#include "store/ShopDoor.h"
 #include "upgrades/RewardedButtonControl.h"
 #include "upgrades/UpdateButtonControl.h"
 
@@ -101,6 +108,9 @@ struct Built {
     CashCounterManager* counter = nullptr;
     ShelfManager* shelves[kProductCount] = {};
     CustomerSpawner* spawners[2] = {};
+    CashManager* wallet = nullptr;
+    GeneralNotificationControl* notification = nullptr;
+    CameraFollower* follower = nullptr;
 };
 
 void BuildFloor(Scene& s, const AreaDesign& d, GameObject* root) {
@@ -134,11 +144,22 @@ void BuildFloor(Scene& s, const AreaDesign& d, GameObject* root) {
     SolidBox(s, root, "ExitSideB", {12.8f, 0, 11.7f}, {3.6f, kWallHeight, t}, d.walls);
     SolidBox(s, root, "ExitEnd", {14.6f, 0, 9.75f}, {t, kWallHeight, 3.5f}, d.walls);
 
-    // The shop door: a solid swing door that walkers may path through.
-    GameObject* door = SolidBox(s, root, "Door", {0, 0, -kShopHalfDepth}, {2 * kDoorHalfWidth, 2.2f, 0.15f},
-                                {0.55f, 0.8f, 0.95f, 0.6f});
+    // The shop door: a solid swing door that walkers may path through. Two glass leaves hang
+    // on hinges at the frame and swing inwards.
+    GameObject* door = Node(s, root, "Door", {0, 0, -kShopHalfDepth});
     door->tag = "door";
-    door->GetComponent<BoxCollider>()->blocksNavigation = false;
+    auto* panel = door->AddComponent<BoxCollider>();
+    panel->size = {2 * kDoorHalfWidth, 2.2f, 0.3f};
+    panel->center = {0, 1.1f, 0};
+    panel->blocksNavigation = false;
+    auto* swing = door->AddComponent<ShopDoor>();
+    for (int side = -1; side <= 1; side += 2) {
+        GameObject* hinge = Node(s, door, side < 0 ? "LeftHinge" : "RightHinge",
+                                 {static_cast<float>(side) * kDoorHalfWidth, 0, 0});
+        AddLookPart(*hinge, "Leaf", MeshShape::Box, {kDoorHalfWidth, 2.2f, 0.08f},
+                    {0.6f, 0.85f, 0.98f, 0.55f}, {-static_cast<float>(side) * kDoorHalfWidth / 2, 1.1f, 0});
+        (side < 0 ? swing->leftLeaf : swing->rightLeaf) = hinge;
+    }
 }
 
 ShelfManager* BuildShelf(Scene& s, const AreaDesign& d, Built& b, ProductType t, GameObject* root) {
@@ -253,35 +274,77 @@ void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
     b.counter = counter;
 }
 
+// Movement: the character crosses the 24 m shop in about 3.4 s at 7 m/s; the camera looks
+// down at 52° from 14 m up and 11 m behind, and lags 0.2 s.
 void BuildPlayerAndCamera(Scene& s, Built& b) {
-    GameObject* player = Node(s, nullptr, "Player", {0, 0, -16});
+    GameObject* player = Node(s, nullptr, "Player", {0, 0, -16});  // on the street, facing the door
     player->tag = "Player";
     b.player = player->AddComponent<PlayerManager>();
     b.player->data = b.data;
+    // A new player carries 8, takes one item every 0.3 s and reaches 1 m around itself.
+    b.player->capacity = 8;
+    b.player->pickUpTime = 0.3f;
+    b.player->currentRadius = 1.0f;
+    auto* controller = player->AddComponent<PlayerController>();
+    controller->MainSpeed = 7;
+    controller->rotationOffset = -90;  // screen right runs along +x
+    controller->data = b.data;
     player->AddComponent<Rigidbody>();
     auto* body = player->AddComponent<SphereCollider>();
-    body->radius = 0.45f;
+    body->radius = 0.4f;
     body->center = {0, 0.5f, 0};
-    AddLookPart(*player, "Body", MeshShape::Capsule, {0.75f, 1.75f, 0.75f}, {0.2f, 0.75f, 0.45f, 1},
+    body->ignoresTriggers = true;  // the reach below is what meets piles and shelves
+    GameObject* reach = Node(s, player, "Reach", Vector3(0.0f));
+    b.player->reach = reach->AddComponent<SphereCollider>();
+    b.player->reach->isTrigger = true;
+    b.player->reach->radius = b.player->currentRadius;
+    b.player->reach->center = {0, 0.8f, 0};
+    GameObject* figure = Node(s, player, "Figure", Vector3(0.0f));
+    auto* anim = figure->AddComponent<Animator>();
+    anim->strideFrequency = 0.8f;  // a footstep every 1.25 m
+    controller->anim = anim;
+    AddLookPart(*figure, "Body", MeshShape::Capsule, {0.75f, 1.75f, 0.75f}, {0.2f, 0.75f, 0.45f, 1},
                 {0, 0.875f, 0});
-    AddLookPart(*player, "Cap", MeshShape::Cylinder, {0.55f, 0.15f, 0.55f}, {0.95f, 0.3f, 0.25f, 1},
+    AddLookPart(*figure, "Cap", MeshShape::Cylinder, {0.55f, 0.15f, 0.55f}, {0.95f, 0.3f, 0.25f, 1},
                 {0, 1.8f, 0});
+    player->AddComponent<WalkingSoundManager>()->isPlayer = true;
+    // The stack is carried in front of the chest.
+    b.player->SpawnPos = &Node(s, player, "StackBase", {0, 0.9f, 0.55f})->transform;
 
-    GameObject* cam = Node(s, nullptr, "Main Camera", {0, 16, -27});
+    GameObject* cam = Node(s, nullptr, "Main Camera", Vector3(0, 0, -16) + Vector3(0, 14, -11));
     cam->tag = "MainCamera";
-    cam->transform.SetRotation(EulerDegrees(52, 0, 0));  // looking down at the floor ahead
-    cam->AddComponent<Camera>()->fieldOfView = 50;
+    cam->transform.SetRotation(EulerDegrees(52, 0, 0));  // looking down at the character
+    cam->AddComponent<Camera>()->fieldOfView = 50;        // widens to 60 at start
+    auto* follower = b.follower = cam->AddComponent<CameraFollower>();
+    follower->target = &player->transform;
+    follower->offset = {0, 14, -11};
+    follower->smoothSpeed = 0.2f;
 }
 
-void BuildInterface(Scene& s, const AreaDesign& d) {
+void BuildInterface(Scene& s, const AreaDesign& d, Built& b) {
     Canvas* hud = ScreenCanvas(s, "HUD");
+    // The joystick, first so that every panel and button lies above it: the whole screen
+    // takes the finger; the pad (220 px) appears under it and the knob (90 px) travels to the
+    // pad's rim.
+    RectTransform* area = UIRect(s, hud->gameObject, "JoystickArea", {0, 0}, {0, 0}, {0, 0}, {0, 0});
+    area->anchorMax = {1, 1};
+    area->gameObject->AddComponent<Image>()->color = {0, 0, 0, 0};
+    auto* joystick = area->gameObject->AddComponent<JoyStickController>();
+    joystick->handleRange = 1;
+    Image* pad = UIImage(s, area->gameObject, "Pad", {0, 0}, {0, 0}, {220, 220}, {1, 1, 1, 0.35f}, "ring");
+    pad->raycastTarget = false;
+    joystick->backgroundJoystick = pad->gameObject->GetComponent<RectTransform>();
+    Image* knob = UIImage(s, pad->gameObject, "Knob", {0.5f, 0.5f}, {0, 0}, {90, 90}, {1, 1, 1, 0.8f}, "knob");
+    knob->raycastTarget = false;
+    joystick->handleJoyStick = knob->gameObject->GetComponent<RectTransform>();
     GameObject* panel = UIImage(s, hud->gameObject, "MoneyPanel", {0.5f, 1.0f}, {0, -70}, {260, 84},
                                 {0.1f, 0.12f, 0.16f, 0.75f})->gameObject;
     UIImage(s, panel, "CashIcon", {0.5f, 0.5f}, {-85, 0}, {64, 44}, {1, 1, 1, 1}, "cash");
-    auto* wallet = panel->AddComponent<CashManager>();
+    auto* wallet = b.wallet = panel->AddComponent<CashManager>();
     wallet->moneyText = UIText(s, panel, "MoneyText", {0.5f, 0.5f}, {30, 0}, {170, 70}, "0", 44,
                                {1, 1, 1, 1});
     wallet->increaseAmount = d.billValue;
+
 
     // The pick-up progress display: a ring over the pile the player is taking from.
     GameObject* display = Node(s, nullptr, "PickUpDisplay", Vector3(0.0f));
@@ -302,7 +365,7 @@ void BuildInterface(Scene& s, const AreaDesign& d) {
         control->productSprites.emplace_back(LookOf(static_cast<ProductType>(i)).name);
 
     GameObject* note = Node(s, nullptr, "Notification", Vector3(0.0f));
-    auto* notification = note->AddComponent<GeneralNotificationControl>();
+    auto* notification = b.notification = note->AddComponent<GeneralNotificationControl>();
     notification->notificationText = WorldText(s, note, "Text", Vector3(0.0f), "", 0.6f,
                                                {1, 0.95f, 0.35f, 1}, 6.0f);
     note->SetActive(false);
@@ -462,7 +525,34 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
                     &data.eggBoy, &data.fishBoy, &data.meatBoy}[static_cast<size_t>(i)] = boy;
     }
 
-    BuildInterface(s, d);
+    BuildInterface(s, d, b);
+
+    // The player's references.
+    PlayerManager& player = *b.player;
+    player.AppleList = b.shelves[0];
+    player.MilkList = b.shelves[1];
+    player.WaterList = b.shelves[2];
+    player.CerealList = b.shelves[3];
+    player.BananaList = b.shelves[4];
+    player.EggList = b.shelves[5];
+    player.FishList = b.shelves[6];
+    player.MeatList = b.shelves[7];
+    player.moneyText = b.wallet->moneyText;
+    player.generalNotification = b.notification;
+    auto* controller = player.GetComponent<PlayerController>();
+    controller->generalNotification = b.notification;
+    controller->StaffPanelArea01 = data.assistantUnlockPanelControlAera01->gameObject->AddComponent<StaffPanelControl>();
+    b.counter->staffPanel = controller->StaffPanelArea01;  // closed when the cashier is bought
+
+    // The spots' references; one confetti effect serves them all, moved to the spot bought.
+    GameObject* confetti = Node(s, nullptr, "Confetti", Vector3(0.0f));
+    confetti->SetActive(false);
+    for (ShelfUnlockManager* spot : data.unlockers) {
+        spot->data = b.data;
+        spot->player = b.player;
+        spot->cam = b.follower;
+        spot->confetti = confetti;
+    }
     BuildPools(s, d);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -178,6 +179,9 @@ int Simulator::Execute(const ScenarioCommand& cmd, const Scenario& scenario, std
                 out << text << "\n";
                 return 0;
             }
+            const std::filesystem::path parent = std::filesystem::path(cmd.text).parent_path();
+            std::error_code ec;
+            if (!parent.empty()) std::filesystem::create_directories(parent, ec);
             std::ofstream f(cmd.text);
             if (!f) return fail("cannot write the dump to '" + cmd.text + "'");
             f << text << "\n";

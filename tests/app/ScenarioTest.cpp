@@ -8,6 +8,7 @@
 
 #include "app/sim/Scenario.h"
 #include "app/sim/Sim.h"
+#include "platform/SceneDump.h"
 
 namespace sf {
 namespace {
@@ -130,6 +131,38 @@ TEST(ShopSim, DumpsTheSceneAndPrintsASummary) {
     }
     EXPECT_TRUE(loader);
     EXPECT_TRUE(area);
+}
+
+TEST(Simulator, TheWalkToApplesScenarioPutsFourApplesOnTheAppleShelf) {
+    Simulator sim(SimOptions{});
+    ASSERT_TRUE(sim.Load(0));
+    Scenario s;
+    ScenarioError e;
+    std::ifstream file(std::string(SHOPFLOOR_SOURCE_DIR) + "/scenarios/walk-to-apples.scn");
+    std::stringstream text;
+    text << file.rdbuf();
+    ASSERT_TRUE(ParseScenario("walk-to-apples.scn", text.str(), s, e)) << e.Message();
+    std::erase_if(s.commands, [](const ScenarioCommand& c) { return c.kind == CommandKind::Dump; });
+    std::ostringstream out, err;
+    ASSERT_EQ(sim.Run(s, out, err), 0) << err.str();
+    const nlohmann::json dump = DumpScene(sim.GetWorld());
+    // Customers shop meanwhile: the one let in at the door and those the spawners send take
+    // their apples from the same shelf.
+    int found = 0, onShelf = 0, taken = 0;
+    for (const auto& o : dump["objects"]) {
+        for (const auto& c : o["components"]) {
+            const auto& f = c["fields"];
+            if (c["class"] == "CustomerController" && f["inUse"] == true && f["isEmpty"] == false &&
+                f["shelf"] == "Shelves/AppleShelf/Shelf")
+                taken += f["demand"].get<int>();
+        }
+        if (o["path"] != "Shelves/AppleShelf/Shelf") continue;
+        ++found;
+        onShelf = o["components"][0]["fields"]["count"].get<int>();
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_GT(taken, 0);
+    EXPECT_EQ(onShelf + taken, 6 + 4) << "the four carried apples are on the shelf";
 }
 
 TEST(ShopSim, StoreKeysWrittenWithADataDirectoryAreThereOnTheNextRun) {

@@ -4,9 +4,13 @@
 
 #include "ShopFloor.h"
 #include "customers/CashierUnlockPanelControl.h"
+#include "platform/Camera.h"
 #include "platform/null/NullAudio.h"
 #include "platform/null/NullHaptics.h"
+#include "player/CameraFollower.h"
 #include "player/PlayerManager.h"
+#include "progression/TutorialManager.h"
+#include "staff/StaffPanelControl.h"
 #include "upgrades/RewardedButtonControl.h"
 #include "upgrades/UpdateButtonControl.h"
 
@@ -127,9 +131,16 @@ TEST_F(CashCounter, BuyingTheCashierWithThreeQueuedServesThemAllAndShowsTheCashi
     EnterFromStartup();
     CashManager::instance->UpdateMoney(250);
     const std::vector<CustomerController*> queue = Queue(3);
+    // The row is pressed in the open staff panel, with the tutorial's aura on the cashier's place.
+    StaffPanelControl& panel = *Counter().staffPanel;
+    panel.transform().SetLocalScale(Vector3(1.0f));
+    GameObject* aura = Data().player->tutorial->aura = world.CreateObject("Aura");
+    CameraFollower& follower = *Camera::Main(world)->GetComponent<CameraFollower>();
     Sounds().ClearPlays();
     Haptics().Clear();
     CashierRow().OnCashierUnlockButtonPress();
+    EXPECT_FLOAT_EQ(panel.transform().LocalScale().x, 0) << "the panel closes";
+    EXPECT_FALSE(aura->ActiveSelf());
     EXPECT_TRUE(Counter().isCashier);
     EXPECT_EQ(Prefs().GetInt("Cashier1"), 1);
     EXPECT_EQ(CashManager::instance->money, 50);
@@ -142,6 +153,8 @@ TEST_F(CashCounter, BuyingTheCashierWithThreeQueuedServesThemAllAndShowsTheCashi
 
     Run(0.52);
     EXPECT_TRUE(Counter().cashier->ActiveSelf()) << "the cashier shows up after 0.5 s";
+    EXPECT_EQ(follower.target, &Counter().cashier->transform) << "and the camera goes to see it";
+    EXPECT_FLOAT_EQ(follower.smoothSpeed, 0.75f);
     EXPECT_FLOAT_EQ(Counter().cashier->transform.LocalScale().x, 0) << "and grows in from nothing";
     const std::vector<double> at = ServedTimes(queue, 2, false);
     for (size_t i = 0; i < at.size(); ++i) EXPECT_GE(at[i], 0) << "served without the player " << i;
@@ -152,6 +165,9 @@ TEST_F(CashCounter, BuyingTheCashierWithThreeQueuedServesThemAllAndShowsTheCashi
     EXPECT_NEAR(Counter().cashier->transform.LocalScale().x, 1, 1e-3)
         << "back at rest after its punch";
     EXPECT_EQ(Counter().Moneys.size(), 9u);
+    Run(0.6);  // over 3 s after the purchase
+    EXPECT_EQ(follower.target, &Data().player->transform()) << "back to the player";
+    EXPECT_FLOAT_EQ(follower.smoothSpeed, 0.2f);
 }
 
 TEST_F(CashCounter, PressingTheCashierButtonWithTooLittleMoneyOnlyClicks) {
