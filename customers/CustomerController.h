@@ -60,10 +60,12 @@ public:
     // Sends the agent to the point's position plus the offset.
     void SetDestination(Transform* destinationPos, const Vector3& offset);
 
-    // The three walks. The shelf starts the second when it has given the items, the counter
-    // the third when it serves the customer.
+    // The three walks, each a routine that looks once a frame.
+    // To the shelf's stand point, then waits there until the shelf can give it its demand.
     Routine MoveToShelf(Transform* selfPosition);
+    // With the full bag to the counter, into its queue; started by the shelf after giving.
     Routine MoveToCashCounter();
+    // Out to the exit and back into the pool; started by the counter when it serves.
     Routine MoveToExit();
 
     // Puts its payment, three bills, on the counter's desk.
