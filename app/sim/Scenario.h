@@ -13,6 +13,8 @@
 //   pause | resume | quit       the app lifecycle events
 //   dump [file]                 the scene as JSON, to stdout without a file
 //   print some text             echo a line to stdout
+//   walk to Shelves/AppleShelf [30]   steer the joystick like a finger along a walkable
+//                               path to that object (gives up after the seconds given)
 #pragma once
 
 #include <string>
@@ -22,7 +24,7 @@ namespace sf {
 
 enum class CommandKind {
     Load, Wait, Frames, Pointer, Drag, Key, TimeScale, StoreSet, StoreGet, Pause, Resume, Quit,
-    Dump, Print
+    Dump, Print, WalkTo
 };
 
 struct ScenarioCommand {

@@ -8,7 +8,12 @@
 
 #include "app/sim/Scenario.h"
 #include "app/sim/Sim.h"
+#include "core/DataManager.h"
+#include "customers/CustomerSpawner.h"
+#include "money/CashManager.h"
 #include "platform/SceneDump.h"
+#include "platform/Services.h"
+#include "store/ShelfManager.h"
 
 namespace sf {
 namespace {
@@ -163,6 +168,43 @@ TEST(Simulator, TheWalkToApplesScenarioPutsFourApplesOnTheAppleShelf) {
     EXPECT_EQ(found, 1);
     EXPECT_GT(taken, 0);
     EXPECT_EQ(onShelf + taken, 6 + 4) << "the four carried apples are on the shelf";
+}
+
+// Runs a scenario file of the repository without its dumps (tests write no files).
+int RunRepositoryScenario(Simulator& sim, const std::string& name, std::ostringstream& out,
+                          std::ostringstream& err) {
+    Scenario s;
+    ScenarioError e;
+    std::ifstream file(std::string(SHOPFLOOR_SOURCE_DIR) + "/scenarios/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!ParseScenario(name, text.str(), s, e)) {
+        err << e.Message();
+        return 2;
+    }
+    std::erase_if(s.commands, [](const ScenarioCommand& c) { return c.kind == CommandKind::Dump; });
+    return sim.Run(s, out, err);
+}
+
+TEST(Simulator, TheFirstShelfScenarioPlaysTheCoreLoopToTheSecondShelf) {
+    Simulator sim(SimOptions{});
+    ASSERT_TRUE(sim.Load(0));
+    std::ostringstream out, err;
+    ASSERT_EQ(RunRepositoryScenario(sim, "first-shelf.scn", out, err), 0) << err.str();
+    World& w = sim.GetWorld();
+    const DataManager& data = *DataManager::Instance;
+    EXPECT_EQ(data.shelfUnlockNumber, 1);
+    EXPECT_TRUE(data.milkShelf->ActiveInHierarchy());
+    EXPECT_TRUE(data.milkInv->ActiveInHierarchy());
+    EXPECT_EQ(data.MilkList->count, 6);
+    EXPECT_FLOAT_EQ(data.c1->spawnTime, 11 - 0.8f);
+    EXPECT_FLOAT_EQ(data.c2->spawnTime, 11 - 0.8f);
+    const SaveStore& saves = w.GetServices().Saves();
+    EXPECT_EQ(saves.GetInt("unlockNum1", 0), 1);
+    EXPECT_TRUE(saves.GetBool("milk1", false));
+    EXPECT_EQ(saves.GetInt("money", -1), CashManager::instance->money);
+    EXPECT_GE(CashManager::instance->money, 0);
+    EXPECT_EQ(out.str(), "1\ntrue\n" + std::to_string(CashManager::instance->money) + "\n");
 }
 
 TEST(ShopSim, StoreKeysWrittenWithADataDirectoryAreThereOnTheNextRun) {
