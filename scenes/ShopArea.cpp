@@ -389,6 +389,9 @@ void BuildPools(Scene& s, const AreaDesign& d) {
     holder->moneyPoolerTruck->prefab = BillPrefab(true);
     holder->customerPooler = make("Customers")->AddComponent<CustomerPooler>();
     holder->customerPooler->prefab = CustomerPrefab();
+    // A full shop holds about 30 customers at once; the pool search does not wrap round, so
+    // it needs room beyond that to find a free one without growing.
+    holder->customerPooler->numberOfItems = 48;
     holder->displayMoneyPooler = make("FloatingAmounts")->AddComponent<DisplayMoneyPooler>();
     holder->displayMoneyPooler->prefab = FloatingAmountPrefab();
 }
