@@ -142,6 +142,31 @@ TEST_F(ShelfTest, FillingWhileACustomerIsServedKeepsEverySlotInStep) {
                     shelf->allChildren[4]->Position().x);
 }
 
+Routine Filler(ShelfManager* shelf, int items) {
+    shelf->canGive = false;
+    for (int i = 0; i < items; ++i) {
+        ItemPositionControl* item = ItemPoolControl::Instance->PoolAItem(shelf->productType);
+        item->gameObject->SetActive(true);
+        shelf->PlaceItem(item);
+        co_await WaitForSeconds{0.1f};
+    }
+    shelf->canGive = true;
+}
+
+TEST_F(ShelfTest, TwoFillersAndACustomerAtOnceKeepEverySlotInStep) {
+    Build(12);
+    customer->StartRoutine(shelf->Give(4, customer));
+    Run(0.5);
+    customer->StartRoutine(Filler(shelf, 4));
+    customer->StartRoutine(Filler(shelf, 5));
+    for (int frame = 0; frame < 150; ++frame) {
+        Run(0.02);
+        ASSERT_TRUE(SlotsHoldTheirItems()) << frame;
+        ASSERT_LE(shelf->count, shelf->Capacity());
+    }
+    EXPECT_EQ(shelf->count, 6 - 4 + 4 + 5);
+}
+
 TEST_F(ShelfTest, AFullShelfTakesNoMore) {
     Build(2, 2);  // saved 2 of 2: starts with 1
     ItemPositionControl* a = ItemPoolControl::Instance->PoolAItem(ProductType::Type05);
