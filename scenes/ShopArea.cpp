@@ -275,7 +275,8 @@ void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
 }
 
 // Movement: the character crosses the 24 m shop in about 3.4 s at 7 m/s; the camera looks
-// down at 52° from 14 m up and 11 m behind, and lags 0.2 s.
+// down at 53° from 19 m up and 14 m behind, so a portrait screen shows the shop's width
+// around the character (about 14 m across at the player), and lags 0.2 s.
 void BuildPlayerAndCamera(Scene& s, Built& b) {
     GameObject* player = Node(s, nullptr, "Player", {0, 0, -16});  // on the street, facing the door
     player->tag = "Player";
@@ -311,13 +312,13 @@ void BuildPlayerAndCamera(Scene& s, Built& b) {
     // The stack is carried in front of the chest.
     b.player->SpawnPos = &Node(s, player, "StackBase", {0, 0.9f, 0.55f})->transform;
 
-    GameObject* cam = Node(s, nullptr, "Main Camera", Vector3(0, 0, -16) + Vector3(0, 14, -11));
+    GameObject* cam = Node(s, nullptr, "Main Camera", Vector3(0, 0, -16) + Vector3(0, 19, -14));
     cam->tag = "MainCamera";
-    cam->transform.SetRotation(EulerDegrees(52, 0, 0));  // looking down at the character
+    cam->transform.SetRotation(EulerDegrees(53.6f, 0, 0));  // looking down at the character
     cam->AddComponent<Camera>()->fieldOfView = 50;        // widens to 60 at start
     auto* follower = b.follower = cam->AddComponent<CameraFollower>();
     follower->target = &player->transform;
-    follower->offset = {0, 14, -11};
+    follower->offset = {0, 19, -14};
     follower->smoothSpeed = 0.2f;
 }
 
