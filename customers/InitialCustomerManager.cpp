@@ -1,17 +1,44 @@
 #include "customers/InitialCustomerManager.h"
 
+#include "customers/CashCounterManager.h"
+#include "customers/CustomerController.h"
 #include "platform/Inspector.h"
+#include "platform/Log.h"
+#include "platform/ui/Image.h"
+#include "store/ObjectPoolerControl.h"
+#include "store/ShelfManager.h"
 
 namespace sf {
 
-void InitialCustomerManager::ActivateInitialCustomer(ShelfManager* /*shelf*/, ProductType productType) {
-    requested.push_back(productType);
+void InitialCustomerManager::ActivateInitialCustomer(ShelfManager* shelf, ProductType productType) {
+    const auto index = static_cast<size_t>(productType);
+    if (!shelf || index >= InitialCustomerTransforms.size() || !InitialCustomerTransforms[index]) {
+        LogLine("customers", "no shelf or start point for the first customer of product " +
+                                 std::to_string(index));
+        return;
+    }
+    ObjectPoolerControl* pools = ObjectPoolerControl::Instance;
+    if (!pools || !pools->customerPooler) {
+        LogLine("customers", "there is no customer pool");
+        return;
+    }
+    CustomerController* customer = pools->customerPooler->PoolAItem();
+    customer->transform().SetPosition(InitialCustomerTransforms[index]->Position());
+    customer->transform().SetParent(&transform());
+    customer->cashCounterManager = cashCounterManager;
+    customer->exitPoint = exit;
+    customer->shelf = shelf;
+    customer->demand = demand;
+    if (customer->DemandSprite && index < demandPictures.size())
+        customer->DemandSprite->sprite = demandPictures[index];
+    customer->EnableCustomer(shelf->getPos);
 }
 
 void InitialCustomerManager::Inspect(Inspector& v) {
-    std::vector<int> products;
-    for (ProductType p : requested) products.push_back(static_cast<int>(p));
-    v.Field("requested", products);
+    v.Field("InitialCustomerTransforms", InitialCustomerTransforms);
+    v.Field("exit", exit);
+    v.Field("demand", demand);
+    v.Field("cashCounterManager", cashCounterManager);
 }
 
 }  // namespace sf

@@ -4,6 +4,8 @@
 
 #include "core/Constants.h"
 #include "core/DataManager.h"
+#include "customers/CashCounterManager.h"
+#include "customers/CashierPosManager.h"
 #include "money/CashManager.h"
 #include "money/DisplayMoneyControl.h"
 #include "orders/TruckManager.h"
@@ -11,6 +13,7 @@
 #include "platform/Inspector.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
+#include "platform/ui/Text.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "progression/GeneralNotificationControl.h"
@@ -34,6 +37,8 @@ constexpr float kBetweenItems = 0.1f;  // seconds between two items put on a she
 constexpr float kSpotStandTime = 0.75f;  // standing on a spot this long starts the purchase
 constexpr float kCountdownStep = 0.07f;  // seconds per tenth of a price counted down
 constexpr float kStepOffShelf = 3.25f;   // the character ends this far from a new shelf
+constexpr float kServePace = 0.5f;       // one queued customer served per half second
+constexpr float kBillFlight = 0.5f;      // a collected bill's longest flight
 const Vector3 kPileNoteOffset{0, 4, -3};
 
 bool OnChannelA(ProductType t) { return static_cast<int>(t) % 2 == 0; }  // apple, water, banana, fish
@@ -284,6 +289,22 @@ void PlayerManager::MovePlayerOutOfShelf(const Vector3& shelfPosition) {
     });
 }
 
+// ---------------------------------------------------------------- the cash counter
+
+void PlayerManager::CollectDesk(CashCounterManager& counter) {
+    Transform* collector = moneyText ? &moneyText->transform() : &transform();
+    counter.StartRoutine(counter.GetMoney(collector, true, kBillFlight));
+}
+
+void PlayerManager::StandAtCounter(CashCounterManager& counter) {
+    InventoryUnlockTimer += GetWorld().time.fixedDeltaTime;
+    if (InventoryUnlockTimer > kServePace) {
+        InventoryUnlockTimer = 0;
+        if (!counter.customers.empty()) counter.StartRoutine(counter.GetCash());
+    }
+    if (!counter.ismoneyMove && !counter.isOccupied && !counter.Moneys.empty()) CollectDesk(counter);
+}
+
 // ---------------------------------------------------------------- the truck
 
 Routine PlayerManager::MoveItemToTruck(TruckManager* truck) {
@@ -357,6 +378,21 @@ void PlayerManager::OnTriggerEnter(Collider& other) {
         }
     } else if (go->CompareTag("unlock")) {
         if (auto* spot = go->GetComponent<ShelfUnlockManager>()) StandOnSpot(*spot);
+    } else if (go->CompareTag("cashcounter")) {
+        if (auto* counter = go->GetComponent<CashCounterManager>(); counter && !counter->canCollectMoney) {
+            CollectDesk(*counter);
+            if (InFirstArea() && tutorial && tutorial->arrow) tutorial->arrow->SetActive(false);
+        }
+    } else if (go->CompareTag("cashier")) {
+        auto* marker = go->GetComponent<CashierPosManager>();
+        if (marker && marker->cashCounter && !marker->cashCounter->isCashier && tutorial) {
+            if (tutorial->aura) {
+                tutorial->aura->SetActive(false);
+                tutorial->aura->transform.SetLocalPosition(marker->cashCounter->transform().Position() +
+                                                           Vector3(0, 0, 2.25f));
+            }
+            if (InFirstArea() && tutorial->arrow) tutorial->arrow->SetActive(false);
+        }
     } else if (go->CompareTag("truck")) {
         if (auto* truck = go->GetComponentInParent<TruckManager>()) StartRoutine(MoveItemToTruck(truck));
     }
@@ -368,6 +404,9 @@ void PlayerManager::OnTriggerStay(Collider& other) {
         if (auto* pile = go->GetComponent<InventoryManager>()) StandInPile(*pile);
     } else if (go->CompareTag("unlock")) {
         if (auto* spot = go->GetComponent<ShelfUnlockManager>()) StandOnSpot(*spot);
+    } else if (go->CompareTag("cashcounter")) {
+        if (auto* counter = go->GetComponent<CashCounterManager>(); counter && !counter->canCollectMoney)
+            StandAtCounter(*counter);
     }
 }
 
@@ -384,6 +423,12 @@ void PlayerManager::OnTriggerExit(Collider& other) {
     } else if (go->CompareTag("unlock")) {
         if (generalNotification) generalNotification->DisableNotification();
         InventoryUnlockTimer = 0;
+    } else if (go->CompareTag("cashcounter")) {
+        InventoryUnlockTimer = 0;
+    } else if (go->CompareTag("cashier")) {
+        auto* marker = go->GetComponent<CashierPosManager>();
+        if (marker && marker->cashCounter && !marker->cashCounter->isCashier && tutorial && tutorial->aura)
+            tutorial->aura->SetActive(true);
     }
 }
 

@@ -16,6 +16,7 @@
 
 namespace sf {
 
+class CashCounterManager;
 class Collider;
 class DataManager;
 class GeneralNotificationControl;
@@ -91,6 +92,8 @@ private:
                  ProductType productType, int count, int truckCount);
     void StandInPile(InventoryManager& pile);
     void StandOnSpot(ShelfUnlockManager& spot);
+    void StandAtCounter(CashCounterManager& counter);
+    void CollectDesk(CashCounterManager& counter);
     void PickUpTutorialHook(bool channelA, int countBefore);
     int TutorialStep() const;
     bool InFirstArea() const;

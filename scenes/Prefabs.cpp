@@ -3,8 +3,13 @@
 #include "customers/CustomerController.h"
 #include "money/DisplayMoneyControl.h"
 #include "money/MoneyManager.h"
+#include "platform/Animator.h"
 #include "platform/Collider.h"
+#include "platform/NavMeshAgent.h"
 #include "platform/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/SceneKit.h"
 #include "store/ItemPositionControl.h"
 
@@ -56,17 +61,54 @@ Prefab ItemPrefab(ProductType t) {
 
 Prefab CustomerPrefab() {
     return {"Customer", [](GameObject& root) {
-                root.AddComponent<CustomerController>();
+                auto* customer = root.AddComponent<CustomerController>();
                 root.tag = "customer";
-                // Two figures; the customer picks one each time it enters.
-                AddLookPart(root, "LookA", MeshShape::Capsule, {0.7f, 1.7f, 0.7f},
-                            {0.32f, 0.55f, 0.85f, 1}, {0, 0.85f, 0});
-                GameObject* b = AddLookPart(root, "LookB", MeshShape::Capsule, {0.7f, 1.6f, 0.7f},
-                                            {0.88f, 0.42f, 0.55f, 1}, {0, 0.8f, 0});
-                b->SetActive(false);
-                GameObject* bag = AddLookPart(root, "Bag", MeshShape::Box, {0.45f, 0.4f, 0.3f},
-                                              {0.85f, 0.75f, 0.55f, 1}, {0.45f, 0.8f, 0.2f});
-                bag->transform.SetLocalScale(Vector3(0.0f));
+                auto* agent = root.AddComponent<NavMeshAgent>();
+                agent->speed = 3.5f;  // the customer sets 3.5 walking and 0 standing itself
+                agent->radius = 0.35f;
+                customer->agent = agent;
+                // Two figures, each with its walk and its bag; the customer picks one each
+                // time it enters.
+                struct Figure {
+                    GameObject* body;
+                    Animator* animator;
+                    GameObject* bag;
+                };
+                auto figure = [&root](const char* name, float height, const Color& color) {
+                    GameObject* body = AddLookPart(root, name, MeshShape::Capsule,
+                                                   {0.7f, height, 0.7f}, color, {0, height / 2, 0});
+                    auto* animator = body->AddComponent<Animator>();
+                    animator->SetFloat("speed", 0);
+                    GameObject* bag = AddLookPart(*body, "Bag", MeshShape::Box, {0.45f, 0.4f, 0.3f},
+                                                  {0.85f, 0.75f, 0.55f, 1}, {0.45f, -0.05f, 0.2f});
+                    bag->transform.SetLocalScale(Vector3(0.0f));  // enters without a bag
+                    return Figure{body, animator, bag};
+                };
+                const Figure male = figure("MaleCustomer", 1.7f, {0.32f, 0.55f, 0.85f, 1});
+                const Figure female = figure("FemaleCustomer", 1.6f, {0.88f, 0.42f, 0.55f, 1});
+                female.body->SetActive(false);
+                customer->MaleCustomer = male.body;
+                customer->MaleCustomerAnimator = male.animator;
+                customer->MaleCustomerBag = male.bag;
+                customer->FemaleCustomer = female.body;
+                customer->FemaleCustomerAnimator = female.animator;
+                customer->FemaleCustomerBag = female.bag;
+                customer->currentBag = male.bag;
+                customer->anim = male.animator;
+
+                // The demand picture: a small world panel above the head, hidden until the
+                // customer has waited a while; the spawner names its product's picture.
+                GameObject* picture = root.GetScene().CreateObject("DemandPicture", &root);
+                picture->transform.SetLocalPosition({0, 2.3f, 0});
+                picture->transform.SetLocalScale(Vector3(0.01f));  // laid out in centimetres
+                picture->AddComponent<RectTransform>()->sizeDelta = {70, 70};
+                picture->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+                auto* image = picture->AddComponent<Image>();
+                image->sprite = LookOf(ProductType::Type01).name;
+                image->preserveAspect = true;
+                image->raycastTarget = false;
+                picture->SetActive(false);
+                customer->DemandSprite = image;
             }};
 }
 

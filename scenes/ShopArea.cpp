@@ -15,6 +15,8 @@
 #include "core/DataManager.h"
 #include "core/SaveManager.h"
 #include "customers/CashCounterManager.h"
+#include "customers/CashierPosManager.h"
+#include "customers/CashierUnlockPanelControl.h"
 #include "customers/CustomerSpawner.h"
 #include "customers/InitialCustomerManager.h"
 #include "money/CashManager.h"
@@ -51,6 +53,8 @@
 #include "store/ShelfProductCanvasControl.h"
 #include "store/ShelfUnlockManager.h"
 #include "store/ShopDoor.h"
+#include "upgrades/RewardedButtonControl.h"
+#include "upgrades/UpdateButtonControl.h"
 
 namespace sf {
 
@@ -120,6 +124,13 @@ void BuildFloor(Scene& s, const AreaDesign& d, GameObject* root) {
         auto* surface = f->AddComponent<NavMeshSurface>();
         surface->size = size;
     };
+    // Grass all round, so that the camera never looks past the world's edge (not walkable).
+    GameObject* ground = Node(s, root, "Ground", {0, -0.02f, 0});
+    auto* grass = ground->AddComponent<Look>();
+    grass->shape = MeshShape::Plane;
+    grass->size = {120, 0, 120};
+    grass->color = {0.55f, 0.72f, 0.45f, 1};
+    grass->castShadow = false;
     floor("ShopFloor", {0, 0, 0}, {2 * kShopHalfWidth, 0, 2 * kShopHalfDepth}, d.floor);
     floor("Street", {0, 0, -16}, {2 * kShopHalfWidth + 6, 0, 8}, {0.62f, 0.63f, 0.66f, 1});
     floor("MapExit", {12.8f, 0, 9.75f}, {3.6f, 0, 3.5f}, d.accent);
@@ -243,15 +254,18 @@ ShelfUnlockManager* BuildSpot(Scene& s, const AreaDesign& d, ProductType t, Game
 }
 
 void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
+    // Customers come from the shelves (larger z) and stand in a crowd on the open floor in
+    // front of the desk; the player and the cashier work behind it, towards the front wall.
     GameObject* counterGo = Node(s, root, "CashCounter", {6.5f, 0, -7.5f});
     counterGo->tag = "cashcounter";
     auto* counter = counterGo->AddComponent<CashCounterManager>();
-    // The player serves from the cashier's side, towards the front wall.
+    counter->CashierUnlockPrice = 200;
     auto* zone = TriggerBox(*counterGo, {3.0f, 2.0f, 1.8f});
     zone->center = {0, 1.0f, -1.5f};
     SolidBox(s, counterGo, "Desk", Vector3(0.0f), {3.4f, 1.0f, 1.2f}, d.shelves);
     AddLookPart(*counterGo, "Register", MeshShape::Box, {0.6f, 0.35f, 0.5f}, {0.2f, 0.2f, 0.25f, 1},
                 {1.1f, 1.15f, 0});
+    // The bills pile from the desk's left end: three side by side, 0.5 m apart, then a layer up.
     counter->firstPose = &Node(s, counterGo, "DeskStack", {-1.2f, 1.05f, 0})->transform;
     GameObject* cashier = AddLookPart(*counterGo, "Cashier", MeshShape::Capsule, {0.7f, 1.7f, 0.7f},
                                       {0.95f, 0.55f, 0.2f, 1}, {0, 0.85f, -1.4f});
@@ -260,12 +274,25 @@ void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
     GameObject* marker = Node(s, counterGo, "CashierPos", {0, 0, -1.5f});
     marker->tag = "cashier";
     TriggerBox(*marker, {1.0f, 2.0f, 1.0f});
+    marker->AddComponent<CashierPosManager>()->cashCounter = counter;
     counter->player = b.player;
+
+    // The cashier's row of the staff panel; the panel that shows it comes with the staff.
+    GameObject* row = Node(s, counterGo, "CashierUnlockRow", Vector3(0.0f));
+    auto* rowControl = row->AddComponent<CashierUnlockPanelControl>();
+    rowControl->UnlockButton =
+        Node(s, row, "UnlockButton", Vector3(0.0f))->AddComponent<UpdateButtonControl>();
+    rowControl->RewardButton =
+        Node(s, row, "RewardButton", Vector3(0.0f))->AddComponent<RewardedButtonControl>();
+    rowControl->UnlockedTick = Node(s, row, "UnlockedTick", Vector3(0.0f));
+    rowControl->cashCounterManager = counter;
+    rowControl->data = b.data;
     b.counter = counter;
 }
 
 // Movement: the character crosses the 24 m shop in about 3.4 s at 7 m/s; the camera looks
-// down at 52° from 14 m up and 11 m behind, and lags 0.2 s.
+// down at 53° from 19 m up and 14 m behind, so a portrait screen shows the shop's width
+// around the character (about 14 m across at the player), and lags 0.2 s.
 void BuildPlayerAndCamera(Scene& s, Built& b) {
     GameObject* player = Node(s, nullptr, "Player", {0, 0, -16});  // on the street, facing the door
     player->tag = "Player";
@@ -301,13 +328,13 @@ void BuildPlayerAndCamera(Scene& s, Built& b) {
     // The stack is carried in front of the chest.
     b.player->SpawnPos = &Node(s, player, "StackBase", {0, 0.9f, 0.55f})->transform;
 
-    GameObject* cam = Node(s, nullptr, "Main Camera", Vector3(0, 0, -16) + Vector3(0, 14, -11));
+    GameObject* cam = Node(s, nullptr, "Main Camera", Vector3(0, 0, -16) + Vector3(0, 19, -14));
     cam->tag = "MainCamera";
-    cam->transform.SetRotation(EulerDegrees(52, 0, 0));  // looking down at the character
+    cam->transform.SetRotation(EulerDegrees(53.6f, 0, 0));  // looking down at the character
     cam->AddComponent<Camera>()->fieldOfView = 50;        // widens to 60 at start
     auto* follower = b.follower = cam->AddComponent<CameraFollower>();
     follower->target = &player->transform;
-    follower->offset = {0, 14, -11};
+    follower->offset = {0, 19, -14};
     follower->smoothSpeed = 0.2f;
 }
 
@@ -379,6 +406,9 @@ void BuildPools(Scene& s, const AreaDesign& d) {
     holder->moneyPoolerTruck->prefab = BillPrefab(true);
     holder->customerPooler = make("Customers")->AddComponent<CustomerPooler>();
     holder->customerPooler->prefab = CustomerPrefab();
+    // A full shop holds about 30 customers at once; the pool search does not wrap round, so
+    // it needs room beyond that to find a free one without growing.
+    holder->customerPooler->numberOfItems = 48;
     holder->displayMoneyPooler = make("FloatingAmounts")->AddComponent<DisplayMoneyPooler>();
     holder->displayMoneyPooler->prefab = FloatingAmountPrefab();
 }
@@ -469,6 +499,15 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
         spawner->exit = &Node(s, street, "Exit" + std::to_string(i + 1), {12 * side, 0, -18.5f})->transform;
         spawner->cashCounterManager = b.counter;
         spawner->demand = d.customerDemand;
+        // Each product's demand picture is the product's own picture.
+        spawner->appleBar = LookOf(ProductType::Type01).name;
+        spawner->milkBar = LookOf(ProductType::Type02).name;
+        spawner->waterBar = LookOf(ProductType::Type03).name;
+        spawner->cerealBar = LookOf(ProductType::Type04).name;
+        spawner->bananaBar = LookOf(ProductType::Type05).name;
+        spawner->eggBar = LookOf(ProductType::Type06).name;
+        spawner->fishBar = LookOf(ProductType::Type07).name;
+        spawner->meatBar = LookOf(ProductType::Type08).name;
         spawner->AppleList = b.shelves[0];
         spawner->MilkList = b.shelves[1];
         spawner->WaterList = b.shelves[2];
@@ -489,6 +528,8 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
                   kPlaces[i].shelf + Vector3(0.6f, 0, -2.2f))->transform);
     initial->exit = &Node(s, street, "InitialExit", {0, 0, -18.5f})->transform;
     initial->demand = d.customerDemand;
+    for (int i = 0; i < kProductCount; ++i)
+        initial->demandPictures.emplace_back(LookOf(static_cast<ProductType>(i)).name);
     initial->cashCounterManager = b.counter;
     data.initialCustomerManager = initial;
 
@@ -521,6 +562,7 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     auto* controller = player.GetComponent<PlayerController>();
     controller->generalNotification = b.notification;
     controller->StaffPanelArea01 = data.assistantUnlockPanelControlAera01->gameObject->AddComponent<StaffPanelControl>();
+    b.counter->staffPanel = controller->StaffPanelArea01;  // closed when the cashier is bought
 
     // The spots' references; one confetti effect serves them all, moved to the spot bought.
     GameObject* confetti = Node(s, nullptr, "Confetti", Vector3(0.0f));

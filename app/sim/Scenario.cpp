@@ -53,6 +53,7 @@ const Shape kShapes[] = {
     {"pause", CommandKind::Pause, 0, 0},       {"resume", CommandKind::Resume, 0, 0},
     {"quit", CommandKind::Quit, 0, 0},         {"dump", CommandKind::Dump, 0, 1},
     {"print", CommandKind::Print, 0, 1000},    {"screenshot", CommandKind::Screenshot, 1, 1},
+    {"walk", CommandKind::WalkTo, 2, 3},
 };
 
 bool CheckNumbers(const std::vector<std::string>& words, size_t from, size_t count,
@@ -166,6 +167,14 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
             return true;
         case CommandKind::Print:
             cmd.text = RestOf(line, 1);
+            return true;
+        case CommandKind::WalkTo:
+            if (words[0] != "to") {
+                reason = "walk takes 'to' and an object, as in 'walk to Shelves/AppleShelf'";
+                return false;
+            }
+            cmd.text = words[1];
+            if (words.size() == 3) return CheckNumbers(words, 2, 1, cmd.numbers, reason);
             return true;
         default:
             return true;

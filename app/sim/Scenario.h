@@ -14,6 +14,8 @@
 //   dump [file]                 the scene as JSON, to stdout without a file
 //   screenshot file.png         the current frame as a PNG (shop-sim-gl only)
 //   print some text             echo a line to stdout
+//   walk to Shelves/AppleShelf [30]   steer the joystick like a finger along a walkable
+//                               path to that object (gives up after the seconds given)
 #pragma once
 
 #include <string>
@@ -23,7 +25,7 @@ namespace sf {
 
 enum class CommandKind {
     Load, Wait, Frames, Pointer, Drag, Key, TimeScale, StoreSet, StoreGet, Pause, Resume, Quit,
-    Dump, Print, Screenshot
+    Dump, Print, WalkTo, Screenshot
 };
 
 struct ScenarioCommand {

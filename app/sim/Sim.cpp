@@ -8,8 +8,10 @@
 #include <sstream>
 
 #include "platform/Log.h"
+#include "platform/Navigation.h"
 #include "platform/SceneDump.h"
 #include "platform/Services.h"
+#include "player/PlayerController.h"
 #include "scenes/Scenes.h"
 
 #if SHOPFLOOR_HAVE_SQLITE
@@ -195,8 +197,82 @@ int Simulator::Execute(const ScenarioCommand& cmd, const Scenario& scenario, std
             if (!screenshot_(w, cmd.text, error)) return fail("cannot write the screenshot: " + error);
             return 0;
         }
+        case CommandKind::WalkTo: {
+            std::string reason;
+            const double limit = cmd.numbers.empty() ? 30.0 : cmd.numbers[0];
+            if (!WalkTo(cmd.text, limit, reason)) {
+                err << "shop-sim: " << ScenarioError{scenario.file, cmd.line, reason}.Message() << "\n";
+                return 1;
+            }
+            return 0;
+        }
     }
     return 0;
+}
+
+// Steers the joystick the way a finger would: pressed below the middle of the screen and
+// held towards the next corner of a walkable path to the object, until the character is
+// there (or as near as the floor lets it come). Waits while the character may not move.
+bool Simulator::WalkTo(const std::string& path, double limit, std::string& reason) {
+    World& w = *world_;
+    GameObject* target = w.ActiveScene() ? w.ActiveScene()->Find(path) : nullptr;
+    if (!target) target = w.Find(path);
+    PlayerController* player = w.FindObjectOfType<PlayerController>();
+    if (!target || !player) {
+        reason = target ? "there is no player to walk" : "no object '" + path + "' in the scene";
+        return false;
+    }
+    constexpr float kArrive = 0.35f;    // metres from a corner that count as there
+    constexpr float kFingerReach = 80;  // pixels between the press and the finger
+    const Vector2 anchor(w.screen.width * 0.5f, w.screen.height * 0.3f);
+    std::vector<Vector3> corners;
+    auto plan = [&] {
+        corners.clear();
+        const Vector3 from = player->transform().Position();
+        if (!w.Navigation().FindPath(from, target->transform.Position(), corners).Ok() || corners.empty())
+            corners.push_back(target->transform.Position());
+    };
+    auto flat = [](const Vector3& v) { return Vector2(v.x, v.z); };
+    plan();
+    // The character takes its anchor at the first physics step of the press: hold the finger
+    // still until one has run, as a finger resting a moment before it moves.
+    w.input.QueuePointer({PointerPhase::Down, anchor, 0});
+    const uint64_t pressedAt = w.time.physicsStepCount;
+    while (w.time.physicsStepCount == pressedAt && !quit_) Frame();
+    size_t next = 0;
+    double elapsed = 0, sinceProgress = 0;
+    Vector2 lastPlace = flat(player->transform().Position());
+    bool arrived = false;
+    while (elapsed < limit && !quit_) {
+        const Vector2 here = flat(player->transform().Position());
+        while (next < corners.size() && glm::distance(here, flat(corners[next])) < kArrive) ++next;
+        if (next == corners.size()) {
+            arrived = true;
+            break;
+        }
+        const Vector2 dir = Normalized(flat(corners[next]) - here);
+        w.input.QueuePointer({PointerPhase::Move, anchor + dir * kFingerReach, 0});
+        Frame();
+        elapsed += options_.frameTime;
+        // Held up by something it did not plan for (a customer, a closed door): plan again.
+        if (glm::distance(here, lastPlace) > 0.05f || !player->canMove) {
+            lastPlace = here;
+            sinceProgress = 0;
+        } else if ((sinceProgress += options_.frameTime) > 0.5) {
+            plan();
+            next = 0;
+            sinceProgress = 0;
+        }
+    }
+    w.input.QueuePointer({PointerPhase::Up, anchor, 0});
+    Frame();
+    if (!arrived) {
+        const Vector2 end = flat(corners.back());
+        reason = "walk to " + path + ": still " +
+                 std::to_string(glm::distance(flat(player->transform().Position()), end)) +
+                 " m away after " + std::to_string(limit) + " s";
+    }
+    return arrived;
 }
 
 // store set save|pref <type> <key> <value>

@@ -54,6 +54,7 @@ private:
                 std::ostream& err);
     void Frame();
     bool StoreSet(const ScenarioCommand& cmd);
+    bool WalkTo(const std::string& path, double limit, std::string& reason);
     std::string StoreGet(const ScenarioCommand& cmd);
 
     SimOptions options_;

@@ -8,7 +8,12 @@
 
 #include "app/sim/Scenario.h"
 #include "app/sim/Sim.h"
+#include "core/DataManager.h"
+#include "customers/CustomerSpawner.h"
+#include "money/CashManager.h"
 #include "platform/SceneDump.h"
+#include "platform/Services.h"
+#include "store/ShelfManager.h"
 
 namespace sf {
 namespace {
@@ -146,13 +151,60 @@ TEST(Simulator, TheWalkToApplesScenarioPutsFourApplesOnTheAppleShelf) {
     std::ostringstream out, err;
     ASSERT_EQ(sim.Run(s, out, err), 0) << err.str();
     const nlohmann::json dump = DumpScene(sim.GetWorld());
-    int found = 0;
+    // Customers shop meanwhile: the one let in at the door and those the spawners send take
+    // their apples from the same shelf.
+    int found = 0, onShelf = 0, taken = 0;
     for (const auto& o : dump["objects"]) {
+        for (const auto& c : o["components"]) {
+            const auto& f = c["fields"];
+            if (c["class"] == "CustomerController" && f["inUse"] == true && f["isEmpty"] == false &&
+                f["shelf"] == "Shelves/AppleShelf/Shelf")
+                taken += f["demand"].get<int>();
+        }
         if (o["path"] != "Shelves/AppleShelf/Shelf") continue;
         ++found;
-        EXPECT_EQ(o["components"][0]["fields"]["count"], 6 + 4);
+        onShelf = o["components"][0]["fields"]["count"].get<int>();
     }
     EXPECT_EQ(found, 1);
+    EXPECT_GT(taken, 0);
+    EXPECT_EQ(onShelf + taken, 6 + 4) << "the four carried apples are on the shelf";
+}
+
+// Runs a scenario file of the repository without its dumps (tests write no files).
+int RunRepositoryScenario(Simulator& sim, const std::string& name, std::ostringstream& out,
+                          std::ostringstream& err) {
+    Scenario s;
+    ScenarioError e;
+    std::ifstream file(std::string(SHOPFLOOR_SOURCE_DIR) + "/scenarios/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!ParseScenario(name, text.str(), s, e)) {
+        err << e.Message();
+        return 2;
+    }
+    std::erase_if(s.commands, [](const ScenarioCommand& c) { return c.kind == CommandKind::Dump; });
+    return sim.Run(s, out, err);
+}
+
+TEST(Simulator, TheFirstShelfScenarioPlaysTheCoreLoopToTheSecondShelf) {
+    Simulator sim(SimOptions{});
+    ASSERT_TRUE(sim.Load(0));
+    std::ostringstream out, err;
+    ASSERT_EQ(RunRepositoryScenario(sim, "first-shelf.scn", out, err), 0) << err.str();
+    World& w = sim.GetWorld();
+    const DataManager& data = *DataManager::Instance;
+    EXPECT_EQ(data.shelfUnlockNumber, 1);
+    EXPECT_TRUE(data.milkShelf->ActiveInHierarchy());
+    EXPECT_TRUE(data.milkInv->ActiveInHierarchy());
+    EXPECT_EQ(data.MilkList->count, 6);
+    EXPECT_FLOAT_EQ(data.c1->spawnTime, 11 - 0.8f);
+    EXPECT_FLOAT_EQ(data.c2->spawnTime, 11 - 0.8f);
+    const SaveStore& saves = w.GetServices().Saves();
+    EXPECT_EQ(saves.GetInt("unlockNum1", 0), 1);
+    EXPECT_TRUE(saves.GetBool("milk1", false));
+    EXPECT_EQ(saves.GetInt("money", -1), CashManager::instance->money);
+    EXPECT_GE(CashManager::instance->money, 0);
+    EXPECT_EQ(out.str(), "1\ntrue\n" + std::to_string(CashManager::instance->money) + "\n");
 }
 
 TEST(ShopSim, StoreKeysWrittenWithADataDirectoryAreThereOnTheNextRun) {

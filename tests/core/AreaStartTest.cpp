@@ -6,6 +6,7 @@
 #include "core/DataManager.h"
 #include "core/SaveManager.h"
 #include "customers/CashCounterManager.h"
+#include "customers/CustomerController.h"
 #include "customers/CustomerSpawner.h"
 #include "customers/InitialCustomerManager.h"
 #include "money/CashManager.h"
@@ -13,13 +14,14 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
-#include "progression/TutorialManager.h"
 #include "player/PlayerManager.h"
+#include "progression/TutorialManager.h"
 #include "scenes/Scenes.h"
 #include "staff/AssistantUnlockPanelControl.h"
 #include "staff/AssistantUpdateManager.h"
 #include "staff/DeliveryBoyManager.h"
 #include "staff/HireManager.h"
+#include "store/ObjectPoolerControl.h"
 #include "store/ShelfManager.h"
 #include "store/ShelfUnlockManager.h"
 
@@ -47,6 +49,16 @@ protected:
         for (int i = 0; i < kProductCount; ++i)
             Data().ShelfUnlocked(static_cast<ProductType>(i)) = i <= bought;
         SaveManager::Instance->SaveData();
+    }
+
+    // The products of the customers the area placed at its shelves, in the order placed.
+    std::vector<ProductType> PlacedCustomers() const {
+        std::vector<ProductType> out;
+        const Transform& placer = DataManager::Instance->initialCustomerManager->transform();
+        for (CustomerController* c : ObjectPoolerControl::Instance->customerPooler->SpawnedItems)
+            if (c->inUse && c->transform().Parent() == &placer)
+                out.push_back(c->shelf->productType);
+        return out;
     }
 
     World world;
@@ -209,20 +221,20 @@ TEST_F(AreaStart, CerealAndWaterKeepTheirTwoNumberingsApart) {
     EXPECT_TRUE(Data().waterShelf->ActiveSelf());
     EXPECT_FALSE(Data().cerealShelf->ActiveSelf());
     EXPECT_EQ(Data().WaterList->CountKey(), "Type031");
-    const auto& asked = Data().initialCustomerManager->requested;
-    EXPECT_EQ(asked, (std::vector<ProductType>{ProductType::Type01, ProductType::Type03}));
+    EXPECT_EQ(PlacedCustomers(),
+              (std::vector<ProductType>{ProductType::Type01, ProductType::Type03}));
 }
 
 TEST_F(AreaStart, TheFirstCustomerWaitsForTheDoorAndIsPlacedOncePerSceneLife) {
     Enter(1);
-    EXPECT_TRUE(Data().initialCustomerManager->requested.empty());
+    EXPECT_TRUE(PlacedCustomers().empty());
     EXPECT_EQ(Prefs().GetInt("FirstCustomer"), 0);
     Data().ActivateFirstCustomer();
     Data().ActivateFirstCustomer();
-    EXPECT_EQ(Data().initialCustomerManager->requested.size(), 1u);
+    EXPECT_EQ(PlacedCustomers().size(), 1u);
     EXPECT_EQ(Prefs().GetInt("FirstCustomer"), 1);
     Enter(1);  // the next start places it by itself
-    EXPECT_EQ(Data().initialCustomerManager->requested.size(), 1u);
+    EXPECT_EQ(PlacedCustomers().size(), 1u);
 }
 
 TEST_F(AreaStart, InAreaOneTheStaffDeskShowsOnlyOnceAShelfIsBoughtAndTheTutorialReachedHiring) {

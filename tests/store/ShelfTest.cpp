@@ -4,6 +4,7 @@
 
 #include "core/DataManager.h"
 #include "customers/CustomerController.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "store/ItemPoolControl.h"
@@ -109,10 +110,14 @@ TEST_F(ShelfTest, ACustomerWantingEverythingEmptiesTheShelfAndIsSentToTheCounter
     Run(1.0);
     EXPECT_EQ(shelf->count, 0);
     EXPECT_TRUE(shelf->isOccupied);  // still handing over
-    Run(1.5);
+    {
+        ScopedLogCapture log;  // this customer has no counter to walk to
+        Run(1.5);
+        EXPECT_TRUE(log.Contains("no cash counter"));
+    }
     EXPECT_FALSE(shelf->isOccupied);
     EXPECT_EQ(shelf->currentLimit, 0);
-    EXPECT_TRUE(customer->sentToCounter);
+    EXPECT_TRUE(customer->isCash) << "sent on to the counter";
     // The items flew into the bag and went back to their pool.
     const auto& pool = ItemPoolControl::Instance->SpawedItemControls[4]->SpawnedItems;
     int inUse = 0;
@@ -122,6 +127,7 @@ TEST_F(ShelfTest, ACustomerWantingEverythingEmptiesTheShelfAndIsSentToTheCounter
 
 TEST_F(ShelfTest, FillingWhileACustomerIsServedKeepsEverySlotInStep) {
     Build(12);
+    ScopedLogCapture log;  // the customer has no counter to walk to afterwards
     customer->StartRoutine(shelf->Give(2, customer));
     Run(0.52);  // the first item has left
     ItemPositionControl* extra = ItemPoolControl::Instance->PoolAItem(ProductType::Type05);
@@ -134,6 +140,31 @@ TEST_F(ShelfTest, FillingWhileACustomerIsServedKeepsEverySlotInStep) {
     Run(1.0);  // the placed item has arrived at its slot
     EXPECT_FLOAT_EQ(shelf->Inventory.back()->transform().Position().x,
                     shelf->allChildren[4]->Position().x);
+}
+
+Routine Filler(ShelfManager* shelf, int items) {
+    shelf->canGive = false;
+    for (int i = 0; i < items; ++i) {
+        ItemPositionControl* item = ItemPoolControl::Instance->PoolAItem(shelf->productType);
+        item->gameObject->SetActive(true);
+        shelf->PlaceItem(item);
+        co_await WaitForSeconds{0.1f};
+    }
+    shelf->canGive = true;
+}
+
+TEST_F(ShelfTest, TwoFillersAndACustomerAtOnceKeepEverySlotInStep) {
+    Build(12);
+    customer->StartRoutine(shelf->Give(4, customer));
+    Run(0.5);
+    customer->StartRoutine(Filler(shelf, 4));
+    customer->StartRoutine(Filler(shelf, 5));
+    for (int frame = 0; frame < 150; ++frame) {
+        Run(0.02);
+        ASSERT_TRUE(SlotsHoldTheirItems()) << frame;
+        ASSERT_LE(shelf->count, shelf->Capacity());
+    }
+    EXPECT_EQ(shelf->count, 6 - 4 + 4 + 5);
 }
 
 TEST_F(ShelfTest, AFullShelfTakesNoMore) {
