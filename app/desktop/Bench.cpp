@@ -10,11 +10,14 @@
 
 #include "app/desktop/DesktopApp.h"
 #include "core/DataManager.h"
-#include "core/SaveManager.h"
-#include "platform/Animator.h"
-#include "platform/Look.h"
+#include "customers/CustomerController.h"
+#include "customers/InitialCustomerManager.h"
+#include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/gl/Renderer.h"
+#include "store/ItemPoolControl.h"
+#include "store/ObjectPoolerControl.h"
+#include "store/ShelfManager.h"
 
 namespace sf {
 
@@ -22,53 +25,56 @@ namespace {
 
 constexpr int kCustomers = 30;
 
-// A customer stand-in: walks its lane back and forth at a steady pace, feeding its
-// animator the walk speed as the game's walkers do.
-class Stroller : public Component {
-public:
-    float fromX = -9, toX = 9, z = 0, speed = 2.2f;
-    float t = 0;  // 0 … 2: out and back
-    Animator* animator = nullptr;
-
-    void Update() override {
-        const float length = toX - fromX;
-        t = std::fmod(t + GetWorld().time.deltaTime * speed / length, 2.0f);
-        const bool back = t > 1;
-        const float x = back ? toX - (t - 1) * length : fromX + t * length;
-        transform().SetPosition({x, 0, z});
-        transform().SetRotation(EulerDegrees(0, back ? -90.0f : 90.0f, 0));
-        animator->SetFloat("speed", speed);
+// A saved game in full swing: every shelf and assistant, spawners at their fastest, a cashier.
+void FillTheShop(World& world) {
+    SaveStore& saves = world.GetServices().Saves();
+    PrefStore& prefs = world.GetServices().Prefs();
+    for (const char* p : {"apple", "milk", "water", "cereal", "banana", "egg", "fish", "meat"}) {
+        saves.SetBool(std::string(p) + "1", true);
+        saves.SetBool(std::string(p) + "d1", true);
     }
-};
-
-void BuyEveryShelf(World& world) {
-    DataManager* data = DataManager::Instance;
-    if (!data || !SaveManager::Instance) return;
-    data->shelfUnlockNumber = kProductCount - 1;  // the apple shelf is free
-    for (int i = 0; i < kProductCount; ++i) data->ShelfUnlocked(static_cast<ProductType>(i)) = true;
-    SaveManager::Instance->SaveData();
+    saves.SetInt("unlockNum1", kProductCount - 1);
+    saves.SetFloat("c11", 3);
+    saves.SetFloat("c21", 3);
+    prefs.SetInt("FirstCustomer", 1);
+    prefs.SetInt("Cashier1", 1);
+    prefs.SetInt("Area2", 1);  // the next shop is open: the cashier collects the desk
     world.LoadSceneNow(1);
 }
 
-void AddCustomers(World& world) {
-    // Three lanes clear of the shelves: by the counter, between the rows, behind the back row.
-    const float lanes[3] = {-4.5f, 4.0f, 9.0f};
-    for (int i = 0; i < kCustomers; ++i) {
-        GameObject* c = world.CreateObject("BenchCustomer");
-        c->tag = "customer";
-        auto* anim = c->AddComponent<Animator>();
-        const bool b = i % 2 == 1;
-        AddLookPart(*c, "Look", MeshShape::Capsule, {0.7f, b ? 1.6f : 1.7f, 0.7f},
-                    b ? Color{0.88f, 0.42f, 0.55f, 1} : Color{0.32f, 0.55f, 0.85f, 1},
-                    {0, b ? 0.8f : 0.85f, 0});
-        AddLookPart(*c, "Bag", MeshShape::Box, {0.45f, 0.4f, 0.3f}, {0.85f, 0.75f, 0.55f, 1},
-                    {0.45f, 0.8f, 0.2f});
-        auto* s = c->AddComponent<Stroller>();
-        s->animator = anim;
-        s->z = lanes[i % 3] + 0.5f * static_cast<float>((i / 3) % 3 - 1);
-        s->t = static_cast<float>(i) * 0.37f;
-        s->speed = 1.8f + 0.1f * static_cast<float>(i % 7);
+// What the idle assistants would do: keep every shelf stocked.
+void Restock() {
+    for (int i = 0; i < kProductCount; ++i) {
+        ShelfManager* shelf = DataManager::Instance->ShelfList(static_cast<ProductType>(i));
+        if (shelf->count < shelf->Capacity() - 2 && shelf->canGive)
+            if (ItemPositionControl* item =
+                    ItemPoolControl::Instance->PoolAItem(shelf->productType)) {
+                item->gameObject->SetActive(true);
+                item->transform().SetLocalScale(Vector3(1.0f));
+                shelf->PlaceItem(item);
+            }
     }
+}
+
+int CustomersOnTheFloor() {
+    int n = 0;
+    for (const CustomerController* c : ObjectPoolerControl::Instance->customerPooler->SpawnedItems)
+        n += c->inUse ? 1 : 0;
+    return n;
+}
+
+// Keeps about 30 customers in the shop: beyond what the spawners send, one more is placed
+// at a shelf, as the area does for its first customers.
+void TopUp(World& world) {
+    if (CustomersOnTheFloor() >= kCustomers) return;
+    const auto t = static_cast<ProductType>(world.random.Range(0, kProductCount));
+    DataManager::Instance->initialCustomerManager->ActivateInitialCustomer(
+        DataManager::Instance->ShelfList(t), t);
+}
+
+void KeepBusy(World& world, int frame) {
+    if (frame % 20 == 0) Restock();
+    if (frame % 30 == 0) TopUp(world);
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -81,19 +87,27 @@ double Percentile(std::vector<double> v, double p) {
 
 }  // namespace
 
-int RunRenderBench(DesktopApp& app, int frames, std::ostream& out) {
+int RunRenderBench(DesktopApp& app, int frames, bool screenshot, std::ostream& out) {
     World& world = app.GetWorld();
     for (int i = 0; i < 3; ++i) app.Tick();  // a first entry resets the area and reloads it
-    BuyEveryShelf(world);
-    AddCustomers(world);
-    // The player in the middle of the shop, so the camera sees shelves, counter and crowd.
+    FillTheShop(world);
+    // Two minutes of play, undrawn, until the floor is full; then the player in the middle of
+    // the shop, so the camera sees shelves, counter and crowd, and a drawn warm-up.
+    for (int i = 0; i < 60 * 120; ++i) {
+        KeepBusy(world, i);
+        world.Tick(kTicksPerSecond / 60);
+    }
     if (GameObject* player = world.Find("Player")) player->transform.SetPosition({0, 0, -3});
-    for (int i = 0; i < 60; ++i) app.Tick();  // warm-up: meshes made, buffers grown
+    for (int i = 0; i < 60; ++i) {
+        KeepBusy(world, i);
+        app.Tick();
+    }
 
     std::vector<double> ms, draws, tick, draw, swap;
     ms.reserve(static_cast<size_t>(frames));
     draws.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
+        KeepBusy(world, i);
         const auto start = std::chrono::steady_clock::now();
         if (!app.Tick()) break;
         ms.push_back(
@@ -109,7 +123,7 @@ int RunRenderBench(DesktopApp& app, int frames, std::ostream& out) {
     for (double v : ms) sum += v;
     nlohmann::json report;
     report["scene"] = "Area1, all shelves bought";
-    report["customers"] = kCustomers;
+    report["customers"] = CustomersOnTheFloor();
     report["width"] = world.screen.width;
     report["height"] = world.screen.height;
     report["frames"] = ms.size();
@@ -125,6 +139,7 @@ int RunRenderBench(DesktopApp& app, int frames, std::ostream& out) {
     report["shadows"] = s.shadows;
     report["meshBatches"] = s.meshBatches;
     report["quadVertices"] = s.quadVertices;
+    if (screenshot) report["screenshot"] = app.Screenshot();
     out << report.dump(2) << "\n";
     return ms.empty() ? 1 : 0;
 }

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--samples", options.samples, "multisampling (0 off)")->check(CLI::Range(0, 16));
     cli.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
-    cli.add_option("--screenshot-dir", options.screenshotDir, "where F12 writes screenshots");
+    auto* shots =
+        cli.add_option("--screenshot-dir", options.screenshotDir, "where F12 writes screenshots");
     cli.add_option("--scene", options.scene,
                    "scene to load first (build index; 0 goes to the saved area)");
     cli.add_flag("--bench", bench,
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     if (!app.Start(options)) return 1;
     int code = 0;
     if (bench)
-        code = sf::RunRenderBench(app, benchFrames, std::cout);
+        code = sf::RunRenderBench(app, benchFrames, shots->count() > 0, std::cout);
     else
         while (app.Tick()) {
         }
