@@ -283,7 +283,8 @@ MeshKey MeshKeyFor(MeshShape shape, const Vector3& size) {
         const float length = s[key.axis];
         const float across = (s.x + s.y + s.z - length) * 0.5f;
         key.px = Steps(std::max(1.0f, length / across));
-    } else if (shape == MeshShape::Plane && s.x * s.z >= kTiledPlaneArea) {
+    } else if (shape == MeshShape::Plane && s.x * s.z >= kTiledPlaneArea &&
+               s.x * s.z < kUntiledPlaneArea) {
         key.px = static_cast<uint16_t>(std::clamp(std::round(s.x / kFloorTile), 1.0f, 64.0f));
         key.pz = static_cast<uint16_t>(std::clamp(std::round(s.z / kFloorTile), 1.0f, 64.0f));
     } else if (shape == MeshShape::RoundedBox) {

@@ -43,10 +43,11 @@ struct MeshKey {
 inline constexpr int kProportionSteps = 20;  // 5 % steps: a few meshes cover every look
 
 // Floors this large (square world units) are tiled in two shades, so that walking over
-// them shows; smaller flat looks (spots, patches) stay plain.
+// them shows; smaller flat looks (spots, patches) and the ground round the shop stay plain.
 inline constexpr float kTiledPlaneArea = 100.0f;
-inline constexpr float kFloorTile = 2.0f;        // world units a tile
-inline constexpr float kFloorTileShade = 0.94f;  // the darker tiles' shade
+inline constexpr float kUntiledPlaneArea = 2000.0f;  // beyond shop floors: grass, plain
+inline constexpr float kFloorTile = 2.0f;            // world units a tile
+inline constexpr float kFloorTileShade = 0.94f;      // the darker tiles' shade
 
 // The mesh a look of this shape and size is drawn with.
 MeshKey MeshKeyFor(MeshShape shape, const Vector3& size);

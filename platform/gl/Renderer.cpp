@@ -53,6 +53,12 @@ MeshInstance Instance(const Matrix4& m, const Color& color, const Vector4& uv) {
     return i;
 }
 
+// The floor area a plane instance covers: the lengths of its x and z axes.
+float PlaneArea(const MeshInstance& m) {
+    return glm::length(Vector3(m.row0.x, m.row1.x, m.row2.x)) *
+           glm::length(Vector3(m.row0.z, m.row1.z, m.row2.z));
+}
+
 Color Faded(const Color& c, float alpha) {
     return {c.r, c.g, c.b, c.a * alpha};
 }
@@ -196,17 +202,35 @@ void Renderer::Collect(World& world) {
             for (GameObject* root : scene->Roots()) Visit(*root, nullptr);
     }
 
-    // Opaque batches first, then the blended ones over them.
+    // Opaque looks first, floors last among them, then the blended ones over everything.
+    // Floors cover most of the screen: drawn after what stands on them, and the smallest
+    // first (spots, the shop floor, then the grass round it), the depth test skips shading
+    // what is hidden — a large saving for a software renderer.
     batches_.clear();
     instances_.clear();
-    for (int pass = 0; pass < 2; ++pass)
-        for (const Slot& s : slots_) {
-            if (s.blended != (pass == 1) || s.instances.empty()) continue;
-            const bool pictured = materialPictured_[static_cast<size_t>(s.material)];
-            batches_.push_back({s.mesh, s.meshId, s.material, s.blended, pictured,
-                                instances_.size(), s.instances.size()});
-            instances_.insert(instances_.end(), s.instances.begin(), s.instances.end());
-        }
+    for (Slot& s : slots_)
+        if (s.mesh.shape == MeshShape::Plane && s.instances.size() > 1)
+            std::sort(s.instances.begin(), s.instances.end(),
+                      [](const MeshInstance& a, const MeshInstance& b) {
+                          return PlaneArea(a) < PlaneArea(b);
+                      });
+    auto pass = [](const Slot& s) {
+        return s.blended ? 2 : (s.mesh.shape == MeshShape::Plane ? 1 : 0);
+    };
+    auto largest = [](const Slot& s) {
+        return s.instances.empty() ? 0.0f : PlaneArea(s.instances.back());
+    };
+    std::stable_sort(slots_.begin(), slots_.end(), [&](const Slot& a, const Slot& b) {
+        if (pass(a) != pass(b)) return pass(a) < pass(b);
+        return pass(a) == 1 && largest(a) < largest(b);
+    });
+    for (const Slot& s : slots_) {
+        if (s.instances.empty()) continue;
+        const bool pictured = materialPictured_[static_cast<size_t>(s.material)];
+        batches_.push_back({s.mesh, s.meshId, s.material, s.blended, pictured, instances_.size(),
+                            s.instances.size()});
+        instances_.insert(instances_.end(), s.instances.begin(), s.instances.end());
+    }
 
     CollectInterface(world, camera);
 }
