@@ -8,74 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/desktop/BusyShop.h"
 #include "app/desktop/DesktopApp.h"
-#include "core/DataManager.h"
-#include "customers/CustomerController.h"
-#include "customers/InitialCustomerManager.h"
-#include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/gl/Renderer.h"
-#include "store/ItemPoolControl.h"
-#include "store/ObjectPoolerControl.h"
-#include "store/ShelfManager.h"
 
 namespace sf {
 
 namespace {
-
-constexpr int kCustomers = 30;
-
-// A saved game in full swing: every shelf and assistant, spawners at their fastest, a cashier.
-void FillTheShop(World& world) {
-    SaveStore& saves = world.GetServices().Saves();
-    PrefStore& prefs = world.GetServices().Prefs();
-    for (const char* p : {"apple", "milk", "water", "cereal", "banana", "egg", "fish", "meat"}) {
-        saves.SetBool(std::string(p) + "1", true);
-        saves.SetBool(std::string(p) + "d1", true);
-    }
-    saves.SetInt("unlockNum1", kProductCount - 1);
-    saves.SetFloat("c11", 3);
-    saves.SetFloat("c21", 3);
-    prefs.SetInt("FirstCustomer", 1);
-    prefs.SetInt("Cashier1", 1);
-    prefs.SetInt("Area2", 1);  // the next shop is open: the cashier collects the desk
-    world.LoadSceneNow(1);
-}
-
-// What the idle assistants would do: keep every shelf stocked.
-void Restock() {
-    for (int i = 0; i < kProductCount; ++i) {
-        ShelfManager* shelf = DataManager::Instance->ShelfList(static_cast<ProductType>(i));
-        if (shelf->count < shelf->Capacity() - 2 && shelf->canGive)
-            if (ItemPositionControl* item =
-                    ItemPoolControl::Instance->PoolAItem(shelf->productType)) {
-                item->gameObject->SetActive(true);
-                item->transform().SetLocalScale(Vector3(1.0f));
-                shelf->PlaceItem(item);
-            }
-    }
-}
-
-int CustomersOnTheFloor() {
-    int n = 0;
-    for (const CustomerController* c : ObjectPoolerControl::Instance->customerPooler->SpawnedItems)
-        n += c->inUse ? 1 : 0;
-    return n;
-}
-
-// Keeps about 30 customers in the shop: beyond what the spawners send, one more is placed
-// at a shelf, as the area does for its first customers.
-void TopUp(World& world) {
-    if (CustomersOnTheFloor() >= kCustomers) return;
-    const auto t = static_cast<ProductType>(world.random.Range(0, kProductCount));
-    DataManager::Instance->initialCustomerManager->ActivateInitialCustomer(
-        DataManager::Instance->ShelfList(t), t);
-}
-
-void KeepBusy(World& world, int frame) {
-    if (frame % 20 == 0) Restock();
-    if (frame % 30 == 0) TopUp(world);
-}
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -122,8 +62,9 @@ int RunRenderBench(DesktopApp& app, int frames, bool screenshot, std::ostream& o
     double sum = 0;
     for (double v : ms) sum += v;
     nlohmann::json report;
-    report["scene"] = "Area1, all shelves bought";
+    report["scene"] = "Area1 in full swing: every shelf and assistant, a cashier";
     report["customers"] = CustomersOnTheFloor();
+    report["graphics"] = app.GraphicsName();
     report["width"] = world.screen.width;
     report["height"] = world.screen.height;
     report["frames"] = ms.size();

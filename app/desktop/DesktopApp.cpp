@@ -209,6 +209,8 @@ std::string DesktopApp::Screenshot() {
     }
 }
 
+std::string DesktopApp::GraphicsName() const { return device_ ? device_->RendererName() : ""; }
+
 std::string DesktopApp::StatusLine() const {
     char text[256];
     const Scene* scene = world_->ActiveScene();

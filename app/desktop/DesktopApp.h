@@ -57,6 +57,7 @@ public:
     // Writes the frame just drawn; the path written, empty on failure.
     std::string Screenshot();
     std::string StatusLine() const;
+    std::string GraphicsName() const;  // the GL renderer ("llvmpipe (LLVM 15.0.6, 256 bits)")
     // Where the last frame's time went, milliseconds (the benchmark reports them).
     struct FrameTimes {
         double tick = 0;  // the world's frame

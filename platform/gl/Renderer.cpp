@@ -220,11 +220,18 @@ void Renderer::Collect(World& world) {
     auto largest = [](const Slot& s) {
         return s.instances.empty() ? 0.0f : PlaneArea(s.instances.back());
     };
-    std::stable_sort(slots_.begin(), slots_.end(), [&](const Slot& a, const Slot& b) {
+    // An order of slot indices (std::stable_sort would allocate a buffer every frame).
+    order_.resize(slots_.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(), [&](size_t ia, size_t ib) {
+        const Slot& a = slots_[ia];
+        const Slot& b = slots_[ib];
         if (pass(a) != pass(b)) return pass(a) < pass(b);
-        return pass(a) == 1 && largest(a) < largest(b);
+        if (pass(a) == 1 && largest(a) != largest(b)) return largest(a) < largest(b);
+        return ia < ib;
     });
-    for (const Slot& s : slots_) {
+    for (size_t index : order_) {
+        const Slot& s = slots_[index];
         if (s.instances.empty()) continue;
         const bool pictured = materialPictured_[static_cast<size_t>(s.material)];
         batches_.push_back({s.mesh, s.meshId, s.material, s.blended, pictured, instances_.size(),

@@ -161,6 +161,7 @@ private:
     Vector3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0};
     Vector4 frustum_[6];  // planes of the view, pointing inwards
     std::vector<Slot> slots_;
+    std::vector<size_t> order_;  // slots in drawing order
     std::vector<Batch> batches_;
     std::vector<MeshInstance> instances_;
     std::vector<ShadowInstance> shadows_;

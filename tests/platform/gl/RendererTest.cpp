@@ -95,6 +95,25 @@ TEST_F(RendererTest, LooksAreDrawnOneCallPerMeshAndMaterialWithBlendedOnesLast) 
     EXPECT_EQ(device.meshes.size(), 2u) << "meshes are kept between frames";
 }
 
+TEST_F(RendererTest, FloorsAreDrawnAfterWhatStandsOnThemAndTheSmallestFirst) {
+    auto plane = [&](Vector3 size, Vector3 at) {
+        Thing(MeshShape::Plane, at)->GetComponent<Look>()->size = size;
+    };
+    plane({100, 0, 100}, {0, -0.02f, 0});  // the ground, made first
+    plane({2, 0, 2}, {1, 0, 1});           // a spot
+    plane({20, 0, 20}, {0, 0, 0});         // a tiled shop floor
+    Thing(MeshShape::Box, {0, 0.5f, 0});
+    Draw();
+    const std::span<const Renderer::Batch> b = renderer.Batches();
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].mesh.shape, MeshShape::Box);
+    EXPECT_EQ(b[1].mesh.shape, MeshShape::Plane);
+    EXPECT_GT(b[1].mesh.px, 0) << "the tiled floor";
+    ASSERT_EQ(b[2].count, 2u) << "plain planes: the spot, then the ground";
+    EXPECT_FLOAT_EQ(renderer.Instances()[b[2].first].row0.x, 2);
+    EXPECT_FLOAT_EQ(renderer.Instances()[b[2].first + 1].row0.x, 100);
+}
+
 TEST_F(RendererTest, LooksOutOfTheCamerasSightAreLeftOut) {
     Thing(MeshShape::Box, {0, 0, 0});
     Thing(MeshShape::Box, {50, 0, 0});   // far to the right
