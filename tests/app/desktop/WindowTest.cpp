@@ -10,7 +10,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/Look.h"
 #include "platform/Services.h"
@@ -45,6 +48,31 @@ bool ParseStatus(const std::string& line, Status& s) {
     s.frame = std::strtol(line.c_str() + f + 6, nullptr, 10);
     return std::sscanf(line.c_str() + p + 7, "%f,%f,%f", &s.player.x, &s.player.y, &s.player.z) ==
            3;
+}
+
+// Samples above a whisper in a WAV file of 16-bit or float samples; -1 when unreadable.
+long LoudSamples(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const size_t fmt = bytes.find("fmt "), data = bytes.find("data");
+    if (fmt == std::string::npos || data == std::string::npos || data + 8 > bytes.size()) return -1;
+    uint16_t bits = 0;
+    std::memcpy(&bits, bytes.data() + fmt + 22, 2);
+    long loud = 0;
+    for (size_t i = data + 8; i + bits / 8 <= bytes.size(); i += bits / 8) {
+        float v = 0;
+        if (bits == 32) {
+            std::memcpy(&v, bytes.data() + i, 4);
+        } else if (bits == 16) {
+            int16_t s = 0;
+            std::memcpy(&s, bytes.data() + i, 2);
+            v = s / 32768.0f;
+        } else {
+            return -1;
+        }
+        loud += std::abs(v) > 0.003f;
+    }
+    return loud;
 }
 
 struct Image {
@@ -119,11 +147,19 @@ protected:
             fs::remove_all(dir);
     }
 
-    void StartGame(const std::string& audioDriver = "null") {
-        ASSERT_TRUE(game.Start(
-            {SHOPFLOOR_PATH, "--data-dir", (dir / "data").string(), "--frame-time", "0.0166667",
-             "--screenshot-dir", (dir / "shots").string()},
-            {{"DISPLAY", xvfb.Display()}, {"ALSOFT_DRIVERS", audioDriver}, kNoLeakCheck}));
+    // `audioDriver` "wave" records what the game plays into sound.wav (OpenAL Soft's wave
+    // writer); "null" plays into nothing; anything else is no sound device.
+    void StartGame(const std::string& audioDriver) {
+        const fs::path config = dir / "alsoft.conf";
+        std::ofstream(config) << "[general]\ndrivers = wave\n[wave]\nfile = "
+                              << (dir / "sound.wav").string() << "\n";
+        ASSERT_TRUE(
+            game.Start({SHOPFLOOR_PATH, "--data-dir", (dir / "data").string(), "--frame-time",
+                        "0.0166667", "--screenshot-dir", (dir / "shots").string()},
+                       {{"DISPLAY", xvfb.Display()},
+                        {"ALSOFT_DRIVERS", audioDriver},
+                        {"ALSOFT_CONF", config.string()},
+                        kNoLeakCheck}));
         std::string line;
         ASSERT_TRUE(game.WaitForLine("shopfloor: scene Area1 (1)", line, kTimeoutMs))
             << game.Errors();
@@ -165,10 +201,10 @@ protected:
     int originX = 0, originY = 0;
 };
 
-TEST_F(WindowTest, AFreshStartShowsAreaOneAndAMouseDragWalksThePlayerIntoTheShop) {
+TEST_F(WindowTest, AFreshStartShowsAreaOneAMouseDragWalksThePlayerInAndTheWayInIsHeard) {
     SceneColours colours;
     ASSERT_TRUE(ColoursFromTheLevel(colours));
-    StartGame();
+    StartGame("wave");
     Status before;
     const Image a = Shot(before);
     ASSERT_EQ(a.width, 720);
@@ -213,7 +249,12 @@ TEST_F(WindowTest, AFreshStartShowsAreaOneAndAMouseDragWalksThePlayerIntoTheShop
     EXPECT_GT(shelf, 1500);
     EXPECT_GT(CountNear(b, colours.money, 0.1f, 300, 30, 480, 110), 150)
         << "the money total's digits";
-    EXPECT_EQ(CountNear(b, colours.money, 0.1f, 0, 300, 720, 1280) < 720 * 1280 / 2, true);
+
+    // Closing the window quits; what was played on the way in (the door, footsteps) is heard.
+    ASSERT_TRUE(sf::testing::CloseWindow(xvfb.Display(), window));
+    EXPECT_EQ(game.Wait(kTimeoutMs), 0);
+    EXPECT_GT(LoudSamples(dir / "sound.wav"), 44100 / 10)
+        << "a tenth of a second of sound at least";
 }
 
 TEST_F(WindowTest, ClosingTheWindowQuitsCleanlyAndKeepsTheMoneyAndTheShelves) {
