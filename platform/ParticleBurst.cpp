@@ -91,9 +91,11 @@ void ParticleBurst::LateUpdate() {
     Step(useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime);
 }
 
-void ParticleBurst::OnDisable() {
-    Clear();
+void ParticleBurst::OnEnable() {
+    if (playOnEnable) Play();
 }
+
+void ParticleBurst::OnDisable() { Clear(); }
 
 void ParticleBurst::Inspect(Inspector& v) {
     v.Field("count", count);
@@ -103,6 +105,7 @@ void ParticleBurst::Inspect(Inspector& v) {
     v.Field("spread", spread);
     v.Field("gravity", gravity);
     v.Field("size", size);
+    v.Field("playOnEnable", playOnEnable);
     v.Field("liveParticles", live_);
 }
 

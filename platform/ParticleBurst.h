@@ -41,6 +41,7 @@ public:
     float size = 0.14f;            // quad edge, world units, varies ±30 %
     Vector3 offset{0.0f};          // launch point relative to the object
     bool useUnscaledTime = false;  // keeps flying while game time is slowed or stopped
+    bool playOnEnable = false;     // throws a burst each time the object is switched on
     uint64_t seed = 1;             // own random source, so a burst never shifts the game's
 
     // Throws a new burst; particles of an earlier one keep flying while storage lasts.
@@ -55,6 +56,7 @@ public:
     void Step(float dt);
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
     void Inspect(Inspector& v) override;

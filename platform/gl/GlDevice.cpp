@@ -464,11 +464,12 @@ void GlDevice::DrawQuads(size_t firstVertex, size_t count, QuadSpace space, cons
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    // World texts and pictures are read like labels: over the scene, never hidden by the
+    // player standing on a spot or a shelf in front of a price.
+    glDisable(GL_DEPTH_TEST);
     if (space == QuadSpace::World) {
-        glEnable(GL_DEPTH_TEST);
         glUniformMatrix4fv(quad_.viewProjection, 1, GL_FALSE, &frame_.viewProjection[0][0]);
     } else {
-        glDisable(GL_DEPTH_TEST);
         const Matrix4 ortho = glm::ortho(0.0f, static_cast<float>(frame_.width), 0.0f,
                                          static_cast<float>(frame_.height), -1.0f, 1.0f);
         glUniformMatrix4fv(quad_.viewProjection, 1, GL_FALSE, &ortho[0][0]);

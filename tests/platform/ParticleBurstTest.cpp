@@ -83,10 +83,16 @@ TEST_F(ParticleBurstTest, StoppedGameTimeHoldsThemUnlessTheyRunOnRealTime) {
     EXPECT_NE(burst->Particles()[0].position, Vector3(1, 2, 3));
 }
 
-TEST_F(ParticleBurstTest, SwitchingTheObjectOffClearsItsParticles) {
+TEST_F(ParticleBurstTest, SwitchingTheObjectOffClearsItsParticlesAndOnAgainCanReplay) {
     burst->Play();
     burst->gameObject->SetActive(false);
     EXPECT_EQ(burst->LiveCount(), 0u);
+    burst->gameObject->SetActive(true);
+    EXPECT_EQ(burst->LiveCount(), 0u) << "not unless asked";
+    burst->playOnEnable = true;
+    burst->gameObject->SetActive(false);
+    burst->gameObject->SetActive(true);  // how the game plays its confetti where a shelf opens
+    EXPECT_EQ(burst->LiveCount(), 20u);
 }
 
 TEST_F(ParticleBurstTest, StorageBelowOneIsRaisedToOneWithALine) {
