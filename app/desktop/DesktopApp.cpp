@@ -128,8 +128,8 @@ bool DesktopApp::Start(const DesktopOptions& options) {
 
 bool DesktopApp::Tick() {
     if (quit_ || !window_) return false;
-    if (iconified_)
-        glfwWaitEventsTimeout(0.1);  // nothing to draw; do not spin
+    if (paused_)
+        glfwWaitEventsTimeout(0.1);  // the game stands still: do not spin
     else
         glfwPollEvents();
     if (glfwWindowShouldClose(window_)) quit_ = true;
@@ -146,8 +146,9 @@ bool DesktopApp::Tick() {
     const auto now = std::chrono::steady_clock::now();
     const double real = std::chrono::duration<double>(now - last_).count();
     last_ = now;
-    // The world's clock cuts long stalls; a fixed frame time makes runs repeatable.
-    world_->Tick(SecondsToTicks(options_.frameTime > 0 ? options_.frameTime : real));
+    // Paused, the game stands still as a phone app in the background does; otherwise the
+    // world's clock cuts long stalls, and a fixed frame time makes runs repeatable.
+    if (!paused_) world_->Tick(SecondsToTicks(options_.frameTime > 0 ? options_.frameTime : real));
     ReportScene();
     const auto ticked = std::chrono::steady_clock::now();
     auto ms = [](auto from, auto to) {

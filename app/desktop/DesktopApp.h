@@ -5,8 +5,9 @@
 // Input: a left-button mouse drag is a finger (down, moves, up; pointer 0, framebuffer
 // pixels from the lower-left); WASD, the arrows and a gamepad's left stick drive a virtual
 // finger on the joystick. Escape or closing the window quits; losing focus or being
-// minimised pauses, getting them back resumes. F12 writes screenshot-<n>.png; F11 prints a
-// status line. Lines for the operator go to stdout ("shopfloor: …").
+// minimised pauses (the game saves and stands still), getting them back resumes. F12 writes
+// screenshot-<n>.png; F11 prints a status line. Lines for the operator go to stdout
+// ("shopfloor: …").
 #pragma once
 
 #include <chrono>
