@@ -174,13 +174,20 @@ protected:
     bool Mouse(int x, int y) {  // window pixels from the top-left
         return Xdo({"mousemove", std::to_string(originX + x), std::to_string(originY + y)});
     }
-    Status Ask() {
-        Status s;
+    // The game's status line; false once the game does not answer (then stop the test).
+    bool Ask(Status& s) {
         std::string line;
-        EXPECT_TRUE(Xdo({"key", "F11"}));
-        EXPECT_TRUE(game.WaitForLine("shopfloor: status", line, kTimeoutMs));
-        EXPECT_TRUE(ParseStatus(line, s)) << line;
-        return s;
+        return Xdo({"key", "F11"}) && game.WaitForLine("shopfloor: status", line, kTimeoutMs) &&
+               ParseStatus(line, s);
+    }
+    // Asks until the game has run `frames` more frames.
+    bool WaitFrames(long frames) {
+        Status s;
+        if (!Ask(s)) return false;
+        const long until = s.frame + frames;
+        for (int i = 0; i < 10000; ++i)
+            if (!Ask(s) || s.frame >= until) return s.frame >= until;
+        return false;
     }
     Image Shot(Status& status) {
         Image img;
@@ -204,7 +211,7 @@ protected:
 TEST_F(WindowTest, AFreshStartShowsAreaOneAMouseDragWalksThePlayerInAndTheWayInIsHeard) {
     SceneColours colours;
     ASSERT_TRUE(ColoursFromTheLevel(colours));
-    StartGame("wave");
+    ASSERT_NO_FATAL_FAILURE(StartGame("wave"));
     Status before;
     const Image a = Shot(before);
     ASSERT_EQ(a.width, 720);
@@ -213,18 +220,13 @@ TEST_F(WindowTest, AFreshStartShowsAreaOneAMouseDragWalksThePlayerInAndTheWayInI
 
     // A finger's drag: press, let the game see the press, move up, hold until inside.
     ASSERT_TRUE(Xdo({"mousedown", "1"}));
-    const long pressed = Ask().frame;
-    while (Ask().frame < pressed + 3) {
-    }
+    ASSERT_TRUE(WaitFrames(3));
     for (int y = 990; y >= 880; y -= 10) ASSERT_TRUE(Mouse(360, y));
-    Status s;
-    for (int i = 0; i < 2000 && (s = Ask()).player.z < -6; ++i) {
-    }
+    Status s = before;
+    for (int i = 0; i < 2000 && s.player.z < -6; ++i) ASSERT_TRUE(Ask(s));
     ASSERT_TRUE(Xdo({"mouseup", "1"}));
     EXPECT_GT(s.player.z, -6) << "the drag walks the player forward through the door";
-    const long released = Ask().frame;
-    while (Ask().frame < released + 30) {  // coasting to a stop, the camera catching up
-    }
+    ASSERT_TRUE(WaitFrames(30));  // coasting to a stop, the camera catching up
     Status after;
     const Image b = Shot(after);
     EXPECT_NEAR(after.player.x, 0, 1.0) << "straight up the screen is straight ahead";
@@ -271,8 +273,9 @@ TEST_F(WindowTest, ClosingTheWindowQuitsCleanlyAndKeepsTheMoneyAndTheShelves) {
         w.GetServices().Saves().SetInt("money", 1234);
         w.GetServices().Prefs().SetInt("Type011", 12);
     }
-    StartGame("no-such-driver");  // and no sound device
-    Ask();
+    ASSERT_NO_FATAL_FAILURE(StartGame("no-such-driver"));  // and no sound device
+    Status s;
+    ASSERT_TRUE(Ask(s));
     ASSERT_TRUE(sf::testing::CloseWindow(xvfb.Display(), window));
     std::string line;
     EXPECT_TRUE(game.WaitForLine("shopfloor: quit", line, kTimeoutMs));
