@@ -95,7 +95,9 @@ void ParticleBurst::OnEnable() {
     if (playOnEnable) Play();
 }
 
-void ParticleBurst::OnDisable() { Clear(); }
+void ParticleBurst::OnDisable() {
+    Clear();
+}
 
 void ParticleBurst::Inspect(Inspector& v) {
     v.Field("count", count);

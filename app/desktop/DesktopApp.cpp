@@ -210,7 +210,9 @@ std::string DesktopApp::Screenshot() {
     }
 }
 
-std::string DesktopApp::GraphicsName() const { return device_ ? device_->RendererName() : ""; }
+std::string DesktopApp::GraphicsName() const {
+    return device_ ? device_->RendererName() : "";
+}
 
 std::string DesktopApp::StatusLine() const {
     char text[256];

@@ -385,7 +385,7 @@ void Renderer::CollectInterface(World& world, const Camera* camera) {
         BeginQuads(screen ? QuadSpace::Screen : QuadSpace::World, item);
         const QuadMode glyphMode = screen ? QuadMode::Glyph : QuadMode::OutlinedGlyph;
         if (typeid(*g) == typeid(Image))
-            AddImage(static_cast<const Image&>(*g), toSpace, item.alpha, glyphMode);
+            AddImage(static_cast<const Image&>(*g), toSpace, item.alpha);
         else if (typeid(*g) == typeid(Text))
             AddText(static_cast<const Text&>(*g), toSpace, item.alpha, glyphMode);
         QuadDraw& d = quadDraws_.back();
@@ -431,7 +431,7 @@ void Renderer::PushQuad(const Matrix4& to, const Vector2& min, const Vector2& ma
     PushVertex(br, {uvMax.x, uvMin.y}, mode, color);
 }
 
-void Renderer::AddImage(const Image& image, const Matrix4& to, float alpha, QuadMode) {
+void Renderer::AddImage(const Image& image, const Matrix4& to, float alpha) {
     const bool plain = image.sprite.empty();
     const AtlasRegion& region = plain ? atlas_.White() : SpriteRegion(image.sprite);
     const float aspect = plain ? 0.0f : 1.0f;  // pictures are square

@@ -135,7 +135,7 @@ private:
     Vector4 MaterialUv(int material) const;
 
     void CollectInterface(World& world, const Camera* camera);
-    void AddImage(const Image& image, const Matrix4& toSpace, float alpha, QuadMode mode);
+    void AddImage(const Image& image, const Matrix4& toSpace, float alpha);
     void AddText(const Text& text, const Matrix4& toSpace, float alpha, QuadMode mode);
     void BeginQuads(QuadSpace space, const UIDrawItem& item);
     void PushQuad(const Matrix4& toSpace, const Vector2& min, const Vector2& max,
