@@ -39,13 +39,6 @@ AutoPlayer::AutoPlayer(World& world) : world_(world), finger_(world) {
     skipped_.reserve(8);
 }
 
-const char* AutoPlayer::TaskName() const {
-    static const char* const names[] = {
-        "decide",    "enter",      "to door",    "to pile", "at pile", "to shelf", "at shelf",
-        "step away", "to counter", "at counter", "to spot", "at spot", "tap",      "tap"};
-    return names[static_cast<int>(task_)];
-}
-
 void AutoPlayer::BeforeFrame(double dt) {
     if (DataManager::Instance != data_) {  // a scene (re)loaded: start over
         data_ = DataManager::Instance;

@@ -38,7 +38,6 @@ public:
 
     // What it could not do, one line each ("cashier: …"), in the order met.
     const std::vector<std::string>& Skipped() const { return skipped_; }
-    const char* TaskName() const;
     int WalksGivenUp() const { return walksGivenUp_; }
     int Trips() const { return trips_; }  // restocking trips to a pile
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <ostream>
+#include <sstream>
 
 #include "app/sim/AutoPlayer.h"
 #include "app/sim/EconomyLog.h"
@@ -19,6 +20,13 @@ namespace {
 constexpr int kSettleFrames = 2;        // a first entry resets the area and loads it again
 constexpr double kLongestWarmUp = 180;  // seconds: the pools have grown to a busy shop's size
 constexpr float kBusySpawnTime = 3;     // seconds between customers of a built shop's spawners
+
+// 10, or 2.5: at most one decimal.
+std::string Rounded(double v) {
+    std::ostringstream out;
+    out << std::round(v * 10) / 10;
+    return out.str();
+}
 
 double WarmUpOf(const AutoplayOptions& o) {
     if (o.warmUp >= 0) return std::min(o.warmUp, o.seconds);
@@ -102,9 +110,11 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
     }
     report["cost"] = cost.Json();
     if (o.soak) report["soak"] = soak.Json();
-    plotSvg = MoneyPlotSvg(
-        economy, "Area " + std::to_string(o.area) + (o.built ? ", built" : "") + ": money over " +
-                     std::to_string(static_cast<long long>(elapsed / 60)) + " game minutes");
+    const bool hours = elapsed > 2 * 3600;
+    const std::string span = hours ? Rounded(elapsed / 3600) + " game hours"
+                                   : Rounded(elapsed / 60) + " game minutes";
+    plotSvg = MoneyPlotSvg(economy, "Area " + std::to_string(o.area) + (o.built ? ", built" : "") +
+                                        (o.bot ? "" : ", customers alone") + ": money over " + span);
     if (o.soak && soak.Violations() > 0) {
         err << "soak: " << soak.Violations() << " violation(s) in " << soak.Checks() << " checks\n";
         return 1;

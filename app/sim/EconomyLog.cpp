@@ -24,7 +24,7 @@ EconomyLog::EconomyLog(double plannedSeconds) {
 }
 
 // A scene (re)loaded: purchases count from what it starts with.
-void EconomyLog::Rebase(World& /*world*/, DataManager* data) {
+void EconomyLog::Rebase(DataManager* data) {
     data_ = data;
     if (!data) return;
     shelves_ = data->shelfUnlockNumber;
@@ -39,7 +39,7 @@ void EconomyLog::Observe(World& world) {
     if (start_ < 0) start_ = world.time.time;
     elapsed_ = world.time.time - start_;
     DataManager* data = DataManager::Instance;
-    if (data != data_) Rebase(world, data);
+    if (data != data_) Rebase(data);
     CashManager* wallet = CashManager::instance;
     if (wallet != wallet_) {
         creditedBefore_ += credited_;

@@ -48,7 +48,7 @@ public:
     nlohmann::json Json() const;
 
 private:
-    void Rebase(World& world, DataManager* data);
+    void Rebase(DataManager* data);
 
     double interval_ = 1;
     double start_ = -1;  // game time of the first observation

@@ -87,16 +87,25 @@ std::string MoneyPlotSvg(const EconomyLog& log, const std::string& title) {
            "\" text-anchor=\"middle\">game " + (hours ? "hours" : "minutes") + "</text>\n";
     svg += "<rect x=\"" + Fixed(kLeft) + "\" y=\"" + Fixed(kTop) + "\" width=\"" + Fixed(plotW) +
            "\" height=\"" + Fixed(plotH) + "\" fill=\"none\" stroke=\"#888\"/>\n";
-    // The purchases: a dashed line where each happened, with its name.
-    int row = 0;
+    // The purchases: a dashed line where each happened, with its name in the first of a few
+    // rows where it does not run into the name before it; purchases close together in a
+    // long run keep only their lines.
+    constexpr int kRows = 5;
+    constexpr double kCharWidth = 6.5;  // pixels per character at this font size, about
+    double rowFreeFrom[kRows];
+    for (double& x : rowFreeFrom) x = -1e9;
     for (const Purchase& p : log.Purchases()) {
         const double px = X(p.time);
         svg += "<line x1=\"" + Fixed(px) + "\" x2=\"" + Fixed(px) + "\" y1=\"" + Fixed(kTop) +
-               "\" y2=\"" + Fixed(kTop + plotH) +
-               "\" stroke=\"#d9822b\" stroke-dasharray=\"4 3\"/>\n";
-        svg += "<text x=\"" + Fixed(px + 3) + "\" y=\"" + Fixed(kTop + 14 + 14 * (row++ % 4)) +
-               "\" fill=\"#b0601a\">" + Escaped(p.what) + " $" + std::to_string(p.price) +
-               "</text>\n";
+               "\" y2=\"" + Fixed(kTop + plotH) + "\" stroke=\"#d9822b\" stroke-dasharray=\"4 3\"/>\n";
+        const std::string label = p.what + " $" + std::to_string(p.price);
+        for (int row = 0; row < kRows; ++row) {
+            if (rowFreeFrom[row] > px) continue;
+            rowFreeFrom[row] = px + 3 + kCharWidth * static_cast<double>(label.size()) + 6;
+            svg += "<text x=\"" + Fixed(px + 3) + "\" y=\"" + Fixed(kTop + 14 + 14 * row) +
+                   "\" fill=\"#b0601a\">" + Escaped(label) + "</text>\n";
+            break;
+        }
     }
     // The wallet.
     if (!samples.empty()) {

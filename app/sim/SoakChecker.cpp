@@ -37,7 +37,7 @@ void SoakChecker::Violation(const std::string& what) {
         err_ << "soak: more violations follow; only their number is reported\n";
 }
 
-void SoakChecker::Rebase(World& world, DataManager* data) {
+void SoakChecker::Rebase(DataManager* data) {
     data_ = data;
     wallet_ = nullptr;
     walletReported_ = false;
@@ -47,13 +47,12 @@ void SoakChecker::Rebase(World& world, DataManager* data) {
         shelves_ = data->shelfUnlockNumber;
         cashier_ = data->cashCounterManager && data->cashCounterManager->isCashier;
     }
-    (void)world;
 }
 
 void SoakChecker::Check(World& world) {
     now_ = world.time.time;
     DataManager* data = DataManager::Instance;
-    if (data != data_) Rebase(world, data);
+    if (data != data_) Rebase(data);
     ++checks_;
     CheckLeaks(world);
     if (!data) return;

@@ -46,7 +46,7 @@ private:
         size_t now = 0, most = 0, bound = 0;
     };
 
-    void Rebase(World& world, DataManager* data);
+    void Rebase(DataManager* data);
     void CheckShelves(DataManager& data);
     void CheckItems(DataManager& data);
     void Mark(const std::vector<ItemPositionControl*>& list, const char* where, const void* owner);
