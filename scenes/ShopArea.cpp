@@ -124,6 +124,13 @@ void BuildFloor(Scene& s, const AreaDesign& d, GameObject* root) {
         auto* surface = f->AddComponent<NavMeshSurface>();
         surface->size = size;
     };
+    // Grass all round, so that the camera never looks past the world's edge (not walkable).
+    GameObject* ground = Node(s, root, "Ground", {0, -0.02f, 0});
+    auto* grass = ground->AddComponent<Look>();
+    grass->shape = MeshShape::Plane;
+    grass->size = {120, 0, 120};
+    grass->color = {0.55f, 0.72f, 0.45f, 1};
+    grass->castShadow = false;
     floor("ShopFloor", {0, 0, 0}, {2 * kShopHalfWidth, 0, 2 * kShopHalfDepth}, d.floor);
     floor("Street", {0, 0, -16}, {2 * kShopHalfWidth + 6, 0, 8}, {0.62f, 0.63f, 0.66f, 1});
     floor("MapExit", {12.8f, 0, 9.75f}, {3.6f, 0, 3.5f}, d.accent);
