@@ -21,6 +21,10 @@ void CashManager::OnDestroy() {
 
 void CashManager::UpdateMoney(int amount) {
     money += amount;
+    if (amount >= 0)
+        totalCredited += amount;
+    else
+        totalSpent -= amount;
     GetWorld().GetServices().Saves().SetInt("money", money);
     ShowMoney();
     OnMoneyIncreased.Invoke();
@@ -33,6 +37,8 @@ void CashManager::ShowMoney() {
 void CashManager::Inspect(Inspector& v) {
     v.Field("money", money);
     v.Field("increaseAmount", increaseAmount);
+    v.Field("totalCredited", totalCredited);
+    v.Field("totalSpent", totalSpent);
 }
 
 }  // namespace sf

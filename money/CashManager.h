@@ -18,6 +18,10 @@ public:
     Text* moneyText = nullptr;  // shows the balance as a plain number
     int money = 0;              // may go below 0: callers test affordability themselves
     int increaseAmount = 10;    // the value of one bill
+    // What UpdateMoney added and took since the wallet woke, so the balance can be checked
+    // against them: money == the balance read at Awake + totalCredited - totalSpent.
+    long long totalCredited = 0;
+    long long totalSpent = 0;
 
     void Awake() override;  // reads the saved balance and shows it
     void Start() override;  // UpdateMoney(0): every subscriber sees the loaded balance

@@ -72,6 +72,11 @@ bool KeyValueStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+const StoreValue* KeyValueStore::Lookup(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
 void KeyValueStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
     if (it == values_.end()) return;

@@ -56,6 +56,8 @@ public:
     StoreBackend& Backend() { return *backend_; }
 
     bool HasKey(std::string_view key) const;
+    // The value under `key` whatever its type, or null; for tools that print stored values.
+    const StoreValue* Lookup(std::string_view key) const;
     void DeleteKey(std::string_view key);
     size_t KeyCount() const { return values_.size(); }
 

@@ -46,7 +46,7 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"load", CommandKind::Load, 1, 1},         {"wait", CommandKind::Wait, 1, 1},
+    {"load", CommandKind::Load, 1, 1},         {"wait", CommandKind::Wait, 1, 1000},
     {"frames", CommandKind::Frames, 1, 1},     {"pointer", CommandKind::Pointer, 3, 4},
     {"drag", CommandKind::Drag, 5, 5},         {"key", CommandKind::Key, 1, 2},
     {"timescale", CommandKind::TimeScale, 1, 1}, {"store", CommandKind::StoreSet, 4, 1000},
@@ -54,7 +54,39 @@ const Shape kShapes[] = {
     {"quit", CommandKind::Quit, 0, 0},         {"dump", CommandKind::Dump, 0, 1},
     {"print", CommandKind::Print, 0, 1000},    {"screenshot", CommandKind::Screenshot, 1, 1},
     {"walk", CommandKind::WalkTo, 2, 3},
+    {"press", CommandKind::Press, 1, 1},
+    {"assert", CommandKind::Assert, 1, 1000},
 };
+
+constexpr double kDefaultWaitLimit = 60;  // seconds a wait until may take by default
+
+// wait until CONDITION [LIMIT]: a last word that is a number is the limit when what comes
+// before it is a whole condition ("money >= 200" alone keeps its 200).
+bool ParseWaitUntil(const std::string& line, ScenarioCommand& cmd, std::string& reason) {
+    const std::string rest = RestOf(line, 2);
+    if (rest.empty()) {
+        reason = "wait until needs a condition, as in 'wait until money >= 80 60'";
+        return false;
+    }
+    cmd.kind = CommandKind::WaitUntil;
+    const size_t space = rest.find_last_of(" \t");
+    double limit = 0;
+    if (space != std::string::npos && ToNumber(rest.substr(space + 1), limit)) {
+        std::string ignored;
+        std::string before = rest.substr(0, space);
+        before.erase(before.find_last_not_of(" \t") + 1);
+        if (ParseExpression(before, cmd.condition, ignored)) {
+            if (limit < 0) {
+                reason = "a wait limit must be 0 or more";
+                return false;
+            }
+            cmd.numbers = {limit};
+            return true;
+        }
+    }
+    cmd.numbers = {kDefaultWaitLimit};
+    return ParseExpression(rest, cmd.condition, reason);
+}
 
 bool CheckNumbers(const std::vector<std::string>& words, size_t from, size_t count,
                   std::vector<double>& out, std::string& reason) {
@@ -85,6 +117,11 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
         return false;
     }
     const int n = static_cast<int>(words.size());
+    if (shape->kind == CommandKind::Wait && (n == 0 || (n > 1 && words[0] != "until"))) {
+        reason = "'wait' takes seconds, or 'until' and a condition; got " + std::to_string(n) +
+                 " argument(s)";
+        return false;
+    }
     if (n < shape->minWords || n > shape->maxWords) {
         reason = "'" + name + "' takes " +
                  (shape->minWords == shape->maxWords
@@ -95,6 +132,8 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
     }
     cmd.kind = shape->kind;
     cmd.words = words;
+    if (cmd.kind == CommandKind::Wait && words[0] == "until")
+        return ParseWaitUntil(line, cmd, reason);
     switch (cmd.kind) {
         case CommandKind::Load:
         case CommandKind::Wait:
@@ -176,6 +215,12 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
             cmd.text = words[1];
             if (words.size() == 3) return CheckNumbers(words, 2, 1, cmd.numbers, reason);
             return true;
+        case CommandKind::Press:
+            cmd.text = words[0];
+            return true;
+        case CommandKind::Assert:
+            cmd.text = RestOf(line, 1);
+            return ParseExpression(cmd.text, cmd.condition, reason);
         default:
             return true;
     }

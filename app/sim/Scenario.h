@@ -16,16 +16,23 @@
 //   print some text             echo a line to stdout
 //   walk to Shelves/AppleShelf [30]   steer the joystick like a finger along a walkable
 //                               path to that object (gives up after the seconds given)
+//   wait until money >= 80 [60] run frames until the condition holds (fails after the limit)
+//   press HUD/Shop/BuyButton    tap a button like a finger (or press it, when it is not on screen)
+//   assert Shelves/AppleShelf/Shelf.count == 6 and money >= 0
+//                               conditions as in app/sim/Expression.h; a failure stops the run
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "app/sim/Expression.h"
+
 namespace sf {
 
 enum class CommandKind {
     Load, Wait, Frames, Pointer, Drag, Key, TimeScale, StoreSet, StoreGet, Pause, Resume, Quit,
-    Dump, Print, WalkTo, Screenshot
+    Dump, Print, WalkTo, Screenshot,
+    WaitUntil, Press, Assert
 };
 
 struct ScenarioCommand {
@@ -33,7 +40,8 @@ struct ScenarioCommand {
     int line = 0;
     std::vector<std::string> words;  // the command's arguments, as written
     std::vector<double> numbers;     // numeric arguments, parsed
-    std::string text;                // file for dump and screenshot, text for print, value for store set
+    std::string text;      // file for dump and screenshot, text for print, value for store set
+    Expression condition;  // of wait until and assert
 };
 
 struct Scenario {

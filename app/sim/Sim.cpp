@@ -7,10 +7,13 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/sim/Finger.h"
+#include "platform/EventSystem.h"
 #include "platform/Log.h"
 #include "platform/Navigation.h"
 #include "platform/SceneDump.h"
 #include "platform/Services.h"
+#include "platform/ui/Button.h"
 #include "player/PlayerController.h"
 #include "scenes/Scenes.h"
 
@@ -53,6 +56,13 @@ std::vector<int32_t> ParseIntList(const std::string& text, bool& ok) {
         out.push_back(static_cast<int32_t>(v));
     }
     return out;
+}
+
+// A number as a person writes it: 2.5, 60.
+std::string Num(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
 }
 
 std::string JoinInts(const std::vector<int32_t>& values) {
@@ -118,6 +128,11 @@ int Simulator::Execute(const ScenarioCommand& cmd, const Scenario& scenario, std
     auto fail = [&](const std::string& reason) {
         err << "shop-sim: " << ScenarioError{scenario.file, cmd.line, reason}.Message() << "\n";
         return 2;
+    };
+    // A scenario that runs but does not do what it says: exit code 1.
+    auto failed = [&](const std::string& reason) {
+        err << "shop-sim: " << ScenarioError{scenario.file, cmd.line, reason}.Message() << "\n";
+        return 1;
     };
     World& w = *world_;
     switch (cmd.kind) {
@@ -200,19 +215,29 @@ int Simulator::Execute(const ScenarioCommand& cmd, const Scenario& scenario, std
         case CommandKind::WalkTo: {
             std::string reason;
             const double limit = cmd.numbers.empty() ? 30.0 : cmd.numbers[0];
-            if (!WalkTo(cmd.text, limit, reason)) {
-                err << "shop-sim: " << ScenarioError{scenario.file, cmd.line, reason}.Message() << "\n";
-                return 1;
-            }
-            return 0;
+            return WalkTo(cmd.text, limit, reason) ? 0 : failed(reason);
+        }
+        case CommandKind::WaitUntil: {
+            std::string reason;
+            return WaitUntil(cmd, reason) ? 0 : failed(reason);
+        }
+        case CommandKind::Press: {
+            std::string reason;
+            return Press(cmd.text, reason) ? 0 : failed(reason);
+        }
+        case CommandKind::Assert: {
+            const Outcome o = Evaluate(cmd.condition, w);
+            if (o.holds) return 0;
+            return failed("assert failed: " + cmd.condition.text +
+                          (o.error.empty() ? "" : ": " + o.error) +
+                          (o.seen.empty() ? "" : " (" + o.Actuals() + ")"));
         }
     }
     return 0;
 }
 
-// Steers the joystick the way a finger would: pressed below the middle of the screen and
-// held towards the next corner of a walkable path to the object, until the character is
-// there (or as near as the floor lets it come). Waits while the character may not move.
+// Steers the joystick the way a finger would (see Finger.h) until the character is at the
+// object; waits while the character may not move.
 bool Simulator::WalkTo(const std::string& path, double limit, std::string& reason) {
     World& w = *world_;
     GameObject* target = w.ActiveScene() ? w.ActiveScene()->Find(path) : nullptr;
@@ -222,57 +247,72 @@ bool Simulator::WalkTo(const std::string& path, double limit, std::string& reaso
         reason = target ? "there is no player to walk" : "no object '" + path + "' in the scene";
         return false;
     }
-    constexpr float kArrive = 0.35f;    // metres from a corner that count as there
-    constexpr float kFingerReach = 80;  // pixels between the press and the finger
-    const Vector2 anchor(w.screen.width * 0.5f, w.screen.height * 0.3f);
-    std::vector<Vector3> corners;
-    auto plan = [&] {
-        corners.clear();
-        const Vector3 from = player->transform().Position();
-        if (!w.Navigation().FindPath(from, target->transform.Position(), corners).Ok() || corners.empty())
-            corners.push_back(target->transform.Position());
-    };
-    auto flat = [](const Vector3& v) { return Vector2(v.x, v.z); };
-    plan();
-    // The character takes its anchor at the first physics step of the press: hold the finger
-    // still until one has run, as a finger resting a moment before it moves.
-    w.input.QueuePointer({PointerPhase::Down, anchor, 0});
-    const uint64_t pressedAt = w.time.physicsStepCount;
-    while (w.time.physicsStepCount == pressedAt && !quit_) Frame();
-    size_t next = 0;
-    double elapsed = 0, sinceProgress = 0;
-    Vector2 lastPlace = flat(player->transform().Position());
-    bool arrived = false;
-    while (elapsed < limit && !quit_) {
-        const Vector2 here = flat(player->transform().Position());
-        while (next < corners.size() && glm::distance(here, flat(corners[next])) < kArrive) ++next;
-        if (next == corners.size()) {
-            arrived = true;
+    Finger finger(w);
+    finger.WalkTo(target->transform.Position());
+    while (!quit_) {
+        if (finger.WalkSeconds() >= limit) {
+            finger.Lift();
+            Frame();
             break;
         }
-        const Vector2 dir = Normalized(flat(corners[next]) - here);
-        w.input.QueuePointer({PointerPhase::Move, anchor + dir * kFingerReach, 0});
+        const WalkState state = finger.Step(options_.frameTime);
         Frame();
-        elapsed += options_.frameTime;
-        // Held up by something it did not plan for (a customer, a closed door): plan again.
-        if (glm::distance(here, lastPlace) > 0.05f || !player->canMove) {
-            lastPlace = here;
-            sinceProgress = 0;
-        } else if ((sinceProgress += options_.frameTime) > 0.5) {
-            plan();
-            next = 0;
-            sinceProgress = 0;
+        if (state == WalkState::Arrived) return true;
+    }
+    reason = "walk to " + path + ": still " + std::to_string(finger.DistanceLeft()) +
+             " m away after " + std::to_string(limit) + " s";
+    return false;
+}
+
+// Runs frames until the condition holds, checking it before each frame.
+bool Simulator::WaitUntil(const ScenarioCommand& cmd, std::string& reason) {
+    const double limit = cmd.numbers.empty() ? 60.0 : cmd.numbers[0];
+    const int64_t frames = static_cast<int64_t>(std::ceil(limit / FrameSeconds() - 1e-9));
+    for (int64_t i = 0;; ++i) {
+        const Outcome o = Evaluate(cmd.condition, *world_);
+        if (o.holds) return true;
+        if (!o.error.empty() || i >= frames || quit_) {
+            reason = "wait until " + cmd.condition.text + ": " +
+                     (o.error.empty() ? "still false after " + Num(limit) + " s" : o.error) +
+                     (o.seen.empty() ? "" : " (" + o.Actuals() + ")");
+            return false;
         }
+        Frame();
     }
-    w.input.QueuePointer({PointerPhase::Up, anchor, 0});
+}
+
+// A tap on the button's rectangle through the event system, as a finger would; a button
+// with no rectangle on screen is pressed directly.
+bool Simulator::Press(const std::string& path, std::string& reason) {
+    World& w = *world_;
+    GameObject* go = w.ActiveScene() ? w.ActiveScene()->Find(path) : nullptr;
+    if (!go) go = w.Find(path);
+    Button* button = go ? go->GetComponentInChildren<Button>(true) : nullptr;
+    if (!button) {
+        reason =
+            go ? "press " + path + ": it holds no button" : "no object '" + path + "' in the scene";
+        return false;
+    }
+    Vector2 at;
+    if (!TapPoint(w, *button, at)) {
+        if (button->Press()) return true;
+        reason = "press " + path + ": the button is switched off or not interactable";
+        return false;
+    }
+    int clicks = 0;
+    const int probe = 0;  // a subscriber key of this call only
+    button->onClick.Subscribe(&probe, [&clicks] { ++clicks; });
+    w.input.QueuePointer({PointerPhase::Down, at, 0});
     Frame();
-    if (!arrived) {
-        const Vector2 end = flat(corners.back());
-        reason = "walk to " + path + ": still " +
-                 std::to_string(glm::distance(flat(player->transform().Position()), end)) +
-                 " m away after " + std::to_string(limit) + " s";
-    }
-    return arrived;
+    GameObject* pressed = w.UI().PressedObject(0);
+    w.input.QueuePointer({PointerPhase::Up, at, 0});
+    Frame();
+    // The button may have gone with the tap (a panel that closes); the probe goes with it.
+    if (go->GetComponentInChildren<Button>(true) == button) button->onClick.Unsubscribe(&probe);
+    if (clicks > 0) return true;
+    reason = "press " + path + ": the tap at (" + Num(at.x) + ", " + Num(at.y) + ") " +
+             (pressed ? "reached " + pressed->Path() + " instead" : "reached no button");
+    return false;
 }
 
 // store set save|pref <type> <key> <value>

@@ -36,6 +36,10 @@ public:
     bool UseDataDirectory(const std::string& directory);
     void RunFrames(int64_t frames);
     void RunSeconds(double seconds);
+    // One frame of the fixed frame time.
+    void Frame();
+    double FrameSeconds() const { return TicksToSeconds(frameTicks_); }
+    const SimOptions& Options() const { return options_; }
 
     // Runs a parsed scenario; returns the process exit code (0 ok, 1 failed, 2 bad input).
     int Run(const Scenario& scenario, std::ostream& out, std::ostream& err);
@@ -52,9 +56,10 @@ public:
 private:
     int Execute(const ScenarioCommand& cmd, const Scenario& scenario, std::ostream& out,
                 std::ostream& err);
-    void Frame();
     bool StoreSet(const ScenarioCommand& cmd);
     bool WalkTo(const std::string& path, double limit, std::string& reason);
+    bool WaitUntil(const ScenarioCommand& cmd, std::string& reason);
+    bool Press(const std::string& path, std::string& reason);
     std::string StoreGet(const ScenarioCommand& cmd);
 
     SimOptions options_;

@@ -1,14 +1,19 @@
 // shop-sim: runs the game headless on simulated time, faster than real time.
 //   shop-sim [--scene N] [--seconds S] [--frame-time F] [--seed N] [--data-dir DIR]
 //            [--dump FILE] [scenario-file]
+//   shop-sim --autoplay MINUTES | --soak HOURS  [--area N] [--built] [--no-bot]
+//            [--warm-up S] [--report FILE.json] [--plot FILE.svg]
 // Prints a JSON summary on stdout at the end. shop-sim-gl is the same with the GL backend,
-// so that scenarios can take screenshots. Exit codes: 0 ok, 1 a scenario failed,
-// 2 bad input (options or a scenario line that cannot be parsed).
+// so that scenarios can take screenshots. Exit codes: 0 ok, 1 a scenario failed or the soak
+// found violations, 2 bad input (options or a scenario line that cannot be parsed).
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "app/sim/AllocationCounter.h"
+#include "app/sim/Autoplay.h"
 #include "app/sim/Sim.h"
 #include "platform/SceneDump.h"
 
@@ -16,11 +21,31 @@
 #include "app/sim/gl/GlScreenshots.h"
 #endif
 
+namespace {
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    std::ofstream f(path);
+    if (!f) {
+        std::cerr << "shop-sim: cannot write '" << path << "'\n";
+        return false;
+    }
+    f << text;
+    return static_cast<bool>(f);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     sf::SimOptions options;
     std::string scenarioFile;
     std::string dumpFile;
     bool noSummary = false;
+    double autoplayMinutes = 0, soakHours = 0;
+    sf::AutoplayOptions autoplay;
+    std::string reportFile, plotFile;
     CLI::App app{"shop-sim: runs Shopfloor headless on simulated time"};
     app.add_option("--scene", options.scene, "scene to load first (build index)");
     app.add_option("--seconds", options.seconds, "simulated seconds to run after the scenario");
@@ -29,6 +54,23 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir, "keep the stores in this folder (SQLite)");
     app.add_option("--dump", dumpFile, "write the final scene dump to this file ('-': stdout)");
     app.add_flag("--no-summary", noSummary, "do not print the summary");
+    auto* play =
+        app.add_option("--autoplay", autoplayMinutes, "play a shop area for this many game minutes")
+            ->check(CLI::PositiveNumber);
+    auto* soak =
+        app.add_option("--soak", soakHours,
+                       "play for this many game hours, checking invariants every game second")
+            ->check(CLI::PositiveNumber)
+            ->excludes(play);
+    app.add_option("--area", autoplay.area, "the shop area to play (1 to 3)")
+        ->check(CLI::Range(1, 3));
+    app.add_flag("--built", autoplay.built, "start with the area fully built (by its saved state)");
+    bool noBot = false;
+    app.add_flag("--no-bot", noBot, "let the customers play alone");
+    app.add_option("--warm-up", autoplay.warmUp, "game seconds before the cost counts")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--report", reportFile, "write the autoplay report (JSON) to this file");
+    app.add_option("--plot", plotFile, "write the money plot (SVG) to this file");
     app.add_option("scenario", scenarioFile, "scenario script to run");
     try {
         app.parse(argc, argv);
@@ -36,14 +78,16 @@ int main(int argc, char** argv) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
-
-    sf::Scenario scenario;
-    if (!scenarioFile.empty()) {
-        sf::ScenarioError error;
-        if (!sf::LoadScenarioFile(scenarioFile, scenario, error)) {
-            std::cerr << "shop-sim: " << error.Message() << "\n";
-            return 2;
-        }
+    const bool autoplaying = *play || *soak;
+    if (!autoplaying && (app.count("--area") || app.count("--built") || app.count("--no-bot") ||
+                         app.count("--warm-up") || !reportFile.empty() || !plotFile.empty())) {
+        std::cerr << "shop-sim: --area, --built, --no-bot, --warm-up, --report and --plot go with "
+                     "--autoplay or --soak\n";
+        return 2;
+    }
+    if (autoplaying && !scenarioFile.empty()) {
+        std::cerr << "shop-sim: a scenario and --autoplay or --soak do not go together\n";
+        return 2;
     }
 
     sf::Simulator sim(options);
@@ -51,23 +95,43 @@ int main(int argc, char** argv) {
     sf::GlScreenshots screenshots;  // without a context the command fails as in shop-sim
     screenshots.Attach(sim);
 #endif
-    if (!sim.Load(options.scene)) return 2;
-    int code = sim.Run(scenario, std::cout, std::cerr);
-    if (code == 0 && options.seconds > 0) sim.RunSeconds(options.seconds);
-    if (!dumpFile.empty()) {
-        const std::string text = sf::DumpScene(sim.GetWorld()).dump(2);
-        if (dumpFile == "-") {
-            std::cout << text << "\n";
-        } else {
-            std::ofstream f(dumpFile);
-            if (!f) {
-                std::cerr << "shop-sim: cannot write the dump to '" << dumpFile << "'\n";
-                code = code ? code : 2;
+    int code = 0;
+    nlohmann::json report;
+    if (autoplaying) {
+        autoplay.seconds = *soak ? soakHours * 3600 : autoplayMinutes * 60;
+        autoplay.soak = static_cast<bool>(*soak);
+        autoplay.bot = !noBot;
+        autoplay.allocations = &sf::sim::AllocationCount;
+        std::string svg;
+        code = sf::RunAutoplay(sim, autoplay, report, svg, std::cerr);
+        if (code != 2 && !reportFile.empty() && !WriteFile(reportFile, report.dump(2) + "\n"))
+            code = 2;
+        if (code != 2 && !plotFile.empty() && !WriteFile(plotFile, svg)) code = 2;
+    } else {
+        sf::Scenario scenario;
+        if (!scenarioFile.empty()) {
+            sf::ScenarioError error;
+            if (!sf::LoadScenarioFile(scenarioFile, scenario, error)) {
+                std::cerr << "shop-sim: " << error.Message() << "\n";
+                return 2;
             }
-            f << text << "\n";
         }
+        if (!sim.Load(options.scene)) return 2;
+        code = sim.Run(scenario, std::cout, std::cerr);
+        if (code == 0 && options.seconds > 0) sim.RunSeconds(options.seconds);
+    }
+    if (!dumpFile.empty()) {
+        const std::string text = sf::DumpScene(sim.GetWorld()).dump(2) + "\n";
+        if (dumpFile == "-")
+            std::cout << text;
+        else if (!WriteFile(dumpFile, text))
+            code = code ? code : 2;
     }
     sim.Quit();
-    if (!noSummary) std::cout << sim.Summary().dump(2) << "\n";
+    if (!noSummary) {
+        nlohmann::json summary = sim.Summary();
+        if (autoplaying && code != 2) summary["autoplay"] = sf::ReportSummary(report);
+        std::cout << summary.dump(2) << "\n";
+    }
     return code;
 }

@@ -6,13 +6,20 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/sim/Scenario.h"
 #include "app/sim/Sim.h"
 #include "core/DataManager.h"
 #include "customers/CustomerSpawner.h"
 #include "money/CashManager.h"
+#include "platform/Log.h"
 #include "platform/SceneDump.h"
 #include "platform/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "scenes/SceneKit.h"
 #include "store/ShelfManager.h"
 
 namespace sf {
@@ -32,11 +39,12 @@ TEST(Scenario, ParsesEveryCommandAndSkipsCommentsAndBlankLines) {
         "store set save int money 100\n"
         "store get pref float LevelPlayTime\n"
         "store set save string name two words\n"
-        "pause\nresume\ndump out.json\nprint hello  world\nquit\n";
+        "pause\nresume\ndump out.json\nprint hello  world\nquit\n"
+        "wait until money >= 80 30\npress HUD/Buy\nassert Shelves/AppleShelf.count == 6\n";
     Scenario s;
     ScenarioError e;
     ASSERT_TRUE(ParseScenario("t.txt", text, s, e)) << e.Message();
-    ASSERT_EQ(s.commands.size(), 15u);
+    ASSERT_EQ(s.commands.size(), 18u);
     EXPECT_EQ(s.commands[0].kind, CommandKind::Load);
     EXPECT_EQ(s.commands[1].numbers[0], 1.5);
     EXPECT_EQ(s.commands[1].line, 4);
@@ -44,6 +52,34 @@ TEST(Scenario, ParsesEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(s.commands[9].text, "two words");
     EXPECT_EQ(s.commands[12].text, "out.json");
     EXPECT_EQ(s.commands[13].text, "hello  world");
+    EXPECT_EQ(s.commands[15].kind, CommandKind::WaitUntil);
+    EXPECT_EQ(s.commands[16].kind, CommandKind::Press);
+    EXPECT_EQ(s.commands[16].text, "HUD/Buy");
+    EXPECT_EQ(s.commands[17].kind, CommandKind::Assert);
+    EXPECT_EQ(s.commands[17].condition.text, "Shelves/AppleShelf.count == 6");
+}
+
+TEST(Scenario, AWaitUntilLimitIsALastNumberAfterAWholeCondition) {
+    struct Case {
+        const char* line;
+        const char* condition;
+        double limit;
+    };
+    const Case cases[] = {
+        {"wait until money >= 200", "money >= 200", 60},  // the 200 belongs to the condition
+        {"wait until money >= 200 30", "money >= 200", 30},
+        {"wait until Shelves/MilkShelf.active 5", "Shelves/MilkShelf.active", 5},
+        {"wait until save.milk1 == true or money > 10   12.5", "save.milk1 == true or money > 10",
+         12.5},
+    };
+    for (const Case& c : cases) {
+        Scenario s;
+        ScenarioError e;
+        ASSERT_TRUE(ParseScenario("t", c.line, s, e)) << e.Message();
+        ASSERT_EQ(s.commands.size(), 1u);
+        EXPECT_EQ(s.commands[0].condition.text, c.condition) << c.line;
+        EXPECT_EQ(s.commands[0].numbers.at(0), c.limit) << c.line;
+    }
 }
 
 TEST(Scenario, RejectsABadLineWithItsNumberAndReason) {
@@ -53,7 +89,15 @@ TEST(Scenario, RejectsABadLineWithItsNumberAndReason) {
     };
     const Case cases[] = {
         {"jump 3", "unknown command 'jump'"},
-        {"wait", "'wait' takes 1 argument(s), got 0"},
+        {"wait", "'wait' takes seconds, or 'until' and a condition; got 0"},
+        {"wait 1 2", "'wait' takes seconds, or 'until' and a condition; got 2"},
+        {"wait until", "wait until needs a condition"},
+        {"wait until money >= 3 -1", "a wait limit must be 0 or more"},
+        {"wait until money >=", "expected a value after '>='"},
+        {"assert money >", "expected a value after '>'"},
+        {"assert Shelves/AppleShelf", "is not a value"},
+        {"press", "'press' takes 1 argument(s), got 0"},
+        {"press A B", "'press' takes 1 argument(s), got 2"},
         {"wait soon", "'soon' is not a number"},
         {"wait -1", "needs a value of 0 or more"},
         {"pointer press 1 2", "pointer phase must be down, move or up"},
@@ -93,6 +137,120 @@ TEST(Simulator, RunsAScenarioOnSimulatedTime) {
     EXPECT_EQ(out.str(), "done\n");
 }
 
+// Runs a scenario text on a fresh simulator; returns the exit code.
+int RunText(Simulator& sim, const std::string& text, std::ostringstream& out,
+            std::ostringstream& err) {
+    Scenario s;
+    ScenarioError e;
+    if (!ParseScenario("t.scn", text, s, e)) {
+        err << e.Message();
+        return 2;
+    }
+    return sim.Run(s, out, err);
+}
+
+TEST(Simulator, AFailedAssertionGivesTheLineTheExpressionAndTheValuesAndStops) {
+    Simulator sim(SimOptions{});
+    std::ostringstream out, err;
+    EXPECT_EQ(
+        RunText(sim,
+                "load 1\nframes 2\nassert Shelves/AppleShelf/Shelf.count == 6\n"
+                "assert Shelves/AppleShelf/Shelf.count == 7 or money >= 200\nprint not reached\n",
+                out, err),
+        1);
+    EXPECT_EQ(
+        err.str(),
+        "shop-sim: t.scn:4: assert failed: Shelves/AppleShelf/Shelf.count == 7 or money >= 200 "
+        "(Shelves/AppleShelf/Shelf.count = 6, money = 0)\n");
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(Simulator, WaitUntilRunsUntilTheConditionHoldsOrFailsAtItsLimit) {
+    Simulator sim(SimOptions{});
+    std::ostringstream out, err;
+    // The start-up scene goes on to the shop: frames run until its apple shelf is stocked,
+    // and not beyond.
+    ASSERT_EQ(RunText(sim, "load 0\nwait until Shelves/AppleShelf/Shelf.count == 6 5\n", out, err),
+              0)
+        << err.str();
+    const double start = sim.GetWorld().time.unscaledTime;
+    EXPECT_GT(start, 0);
+    EXPECT_LT(start, 0.5);
+    EXPECT_EQ(RunText(sim, "wait until Shelves/AppleShelf/Shelf.count == 0 2.5\n", out, err), 1);
+    EXPECT_NEAR(sim.GetWorld().time.unscaledTime - start, 2.5, 1.0 / 60);
+    EXPECT_NE(err.str().find("t.scn:1: wait until Shelves/AppleShelf/Shelf.count == 0: still false "
+                             "after 2.5 s (Shelves/AppleShelf/Shelf.count = "),
+              std::string::npos)
+        << err.str();
+    std::ostringstream err2;
+    EXPECT_EQ(RunText(sim, "wait until Player.tag < 2\n", out, err2), 1);
+    EXPECT_NE(err2.str().find("cannot compare text with a number"), std::string::npos)
+        << err2.str();
+}
+
+// Buttons on a screen canvas: one to tap, one under another button, one with no rectangle.
+void BuildButtons(Scene& s) {
+    Canvas* hud = ScreenCanvas(s, "HUD");
+    UIImage(s, hud->gameObject, "Buy", {0.5f, 0.5f}, {0, 0}, {200, 100}, {1, 1, 1, 1})
+        ->gameObject->AddComponent<Button>();
+    UIImage(s, hud->gameObject, "Covered", {0.5f, 0.2f}, {0, 0}, {200, 100}, {1, 1, 1, 1})
+        ->gameObject->AddComponent<Button>();
+    UIImage(s, hud->gameObject, "Cover", {0.5f, 0.2f}, {0, 0}, {300, 150}, {0, 0, 0, 1})
+        ->gameObject->AddComponent<Button>();
+    Node(s, nullptr, "NoRect", Vector3(0.0f))->AddComponent<Button>();
+    Node(s, nullptr, "Plain", Vector3(0.0f));
+}
+
+class PressTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim.GetWorld().RegisterScene(90, "Buttons", BuildButtons);
+        ASSERT_TRUE(sim.Load(90));
+        for (const char* name : {"HUD/Buy", "HUD/Covered", "HUD/Cover", "NoRect"})
+            sim.GetWorld().Find(name)->GetComponent<Button>()->onClick.Subscribe(
+                this, [this, name] { clicks.push_back(name); });
+    }
+    int Press(const std::string& path) { return RunText(sim, "press " + path + "\n", out, err); }
+
+    Simulator sim{SimOptions{}};
+    std::vector<std::string> clicks;
+    std::ostringstream out, err;
+};
+
+TEST_F(PressTest, TapsAButtonOnScreenThroughTheEventSystem) {
+    const uint64_t frames = sim.GetWorld().time.frameCount;
+    EXPECT_EQ(Press("HUD/Buy"), 0) << err.str();
+    EXPECT_EQ(clicks, std::vector<std::string>{"HUD/Buy"});
+    EXPECT_EQ(sim.GetWorld().time.frameCount, frames + 2) << "down in one frame, up in the next";
+}
+
+TEST_F(PressTest, FailsWhenTheTapReachesSomethingElse) {
+    EXPECT_EQ(Press("HUD/Covered"), 1);
+    EXPECT_EQ(clicks, std::vector<std::string>{"HUD/Cover"})
+        << "a finger there taps what is on top";
+    EXPECT_NE(err.str().find("t.scn:1: press HUD/Covered: the tap at (360, 256) reached HUD/Cover "
+                             "instead"),
+              std::string::npos)
+        << err.str();
+}
+
+TEST_F(PressTest, PressesAButtonWithNoRectangleOnScreenDirectly) {
+    EXPECT_EQ(Press("NoRect"), 0) << err.str();
+    EXPECT_EQ(clicks, std::vector<std::string>{"NoRect"});
+}
+
+TEST_F(PressTest, FailsOnAnObjectWithoutAButtonOrNoObjectAtAll) {
+    EXPECT_EQ(Press("Plain"), 1);
+    EXPECT_NE(err.str().find("press Plain: it holds no button"), std::string::npos) << err.str();
+    EXPECT_EQ(Press("Nowhere"), 1);
+    EXPECT_NE(err.str().find("no object 'Nowhere' in the scene"), std::string::npos) << err.str();
+    sim.GetWorld().Find("NoRect")->GetComponent<Button>()->interactable = false;
+    ScopedLogCapture log;
+    EXPECT_EQ(Press("NoRect"), 1);
+    EXPECT_TRUE(log.Contains("is not interactable"));
+    EXPECT_TRUE(clicks.empty());
+}
+
 int RunShopSim(const std::string& args, std::string* output = nullptr) {
     // ctest runs cases in parallel: one output file per case.
     const std::string outFile = ::testing::TempDir() +
@@ -115,6 +273,15 @@ TEST(ShopSim, AnUnparsableScenarioLineStopsWithFileLineAndExitCode2) {
     std::string output;
     EXPECT_EQ(RunShopSim(file, &output), 2);
     EXPECT_NE(output.find(file + ":3: unknown command 'fly'"), std::string::npos) << output;
+}
+
+TEST(ShopSim, AFailedAssertionEndsTheRunWithExitCode1) {
+    // Other builds may run the same test at the same time: a file of this process's own.
+    const std::string file = ::testing::TempDir() + "assert-" + std::to_string(::getpid()) + ".scn";
+    std::ofstream(file) << "frames 2\nassert money >= 100\n";
+    std::string output;
+    EXPECT_EQ(RunShopSim("--no-summary " + file, &output), 1);
+    EXPECT_EQ(output, "shop-sim: " + file + ":2: assert failed: money >= 100 (money = 0)\n");
 }
 
 TEST(ShopSim, DumpsTheSceneAndPrintsASummary) {

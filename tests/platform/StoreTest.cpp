@@ -295,6 +295,19 @@ TEST(SaveStore, RequiredReadsOfAMissingKeyReturnZeroAndLogOncePerKey) {
                          }));
 }
 
+TEST(SaveStore, LookupGivesAValueOfWhateverTypeItHoldsWithoutALine) {
+    SaveStore s;
+    s.SetFloat("c11", 3.5f);
+    const std::vector<int32_t> ladder = {80, 150};
+    s.SetIntArray("price1", ladder);
+    ScopedLogCapture log;
+    ASSERT_NE(s.Lookup("c11"), nullptr);
+    EXPECT_EQ(TypeOf(*s.Lookup("c11")), StoreType::Float);
+    EXPECT_EQ(std::get<std::vector<int32_t>>(*s.Lookup("price1")), ladder);
+    EXPECT_EQ(s.Lookup("money"), nullptr);
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST(SaveStore, AKeyReadAsAnotherTypeGivesTheDefaultAndOneLinePerKey) {
     SaveStore s;
     s.SetFloat("money", 12.0f);

@@ -1,0 +1,353 @@
+#include "app/sim/AutoPlayer.h"
+
+#include "core/DataManager.h"
+#include "customers/CashCounterManager.h"
+#include "money/CashManager.h"
+#include "orders/TruckManager.h"
+#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "player/PlayerManager.h"
+#include "staff/HireManager.h"
+#include "store/ItemPositionControl.h"
+#include "store/ShelfManager.h"
+#include "store/ShelfUnlockManager.h"
+
+namespace sf {
+
+namespace {
+
+constexpr double kWalkLimit = 30;        // seconds before a walk is given up
+constexpr double kPickUpPatience = 1.5;  // seconds without a new item before leaving a pile
+constexpr double kUnloadPatience = 1.0;  // seconds without an item going onto the shelf
+constexpr double kSpotPatience = 4.0;    // seconds on a spot without the purchase starting
+constexpr double kCounterAtLeast = 0.6;  // the counter serves one customer per 0.5 s
+constexpr double kCounterAtMost = 30;    // then the shelves come first again
+constexpr double kIdleLook = 0.5;        // seconds between looks for work while idle
+constexpr size_t kManyBills = 6;         // two customers' payment
+constexpr int kWorthATrip = 4;           // free slots that make a shelf worth restocking
+constexpr float kStepAway = 2.0f;        // metres in front of a shelf, outside its trigger
+constexpr float kAtCounter = 1.0f;       // metres from the cashier's place that count as there
+constexpr int kSpotTries = 3;
+
+Vector2 Flat(const Vector3& v) {
+    return {v.x, v.z};
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(World& world) : world_(world), finger_(world) {
+    skipped_.reserve(8);
+}
+
+void AutoPlayer::BeforeFrame(double dt) {
+    if (DataManager::Instance != data_) {  // a scene (re)loaded: start over
+        data_ = DataManager::Instance;
+        finger_.Lift();
+        task_ = Task::Enter;
+        taskTime_ = 0;
+    }
+    player_ = data_ ? data_->player : nullptr;
+    counter_ = data_ ? data_->cashCounterManager : nullptr;
+    if (!data_ || !player_ || !CashManager::instance) return;
+    taskTime_ += dt;
+    NoteSkips();
+    switch (task_) {
+        case Task::Decide:
+            Decide();
+            break;
+        case Task::Enter: {
+            // From the street through the door: bumping it lets the first customer in.
+            task_ = Task::Decide;
+            GameObject* door = world_.FindWithTag("door");
+            if (door && player_->transform().Position().z < door->transform.Position().z)
+                Walk(door->transform.Position(), Task::ToDoor);
+            break;
+        }
+        case Task::AtPile:
+            Pile(dt);
+            break;
+        case Task::AtShelf:
+            Shelf(dt);
+            break;
+        case Task::AtCounter:
+            Counter();
+            break;
+        case Task::AtSpot:
+            Spot();
+            break;
+        case Task::TapDown:
+            world_.input.QueuePointer({PointerPhase::Down, tapAt_, 0});
+            task_ = Task::TapUp;
+            break;
+        case Task::TapUp:
+            world_.input.QueuePointer({PointerPhase::Up, tapAt_, 0});
+            task_ = Task::Decide;
+            break;
+        default:
+            break;  // walking
+    }
+    if (finger_.State() == WalkState::Walking) {
+        if (finger_.WalkSeconds() > kWalkLimit) {
+            finger_.Lift();
+            ++walksGivenUp_;
+            task_ = Task::Decide;
+        } else if (finger_.Step(dt) == WalkState::Arrived) {
+            Arrive();
+        }
+    }
+}
+
+void AutoPlayer::Walk(const Vector3& goal, Task walking) {
+    finger_.WalkTo(goal);
+    task_ = walking;
+    taskTime_ = 0;
+}
+
+// A walk ended: the task at its end begins.
+void AutoPlayer::Arrive() {
+    taskTime_ = 0;
+    sinceChange_ = 0;
+    lastCarried_ = Carried(product_);
+    switch (task_) {
+        case Task::ToPile:
+            task_ = Task::AtPile;
+            break;
+        case Task::ToShelf:
+            task_ = Task::AtShelf;
+            break;
+        case Task::StepAway:
+            task_ = Task::ToShelf;
+            Walk(data_->ShelfObject(product_)->transform.Position(), Task::ToShelf);
+            break;
+        case Task::ToCounter:
+            task_ = Task::AtCounter;
+            break;
+        case Task::ToSpot:
+            boughtBefore_ = data_->shelfUnlockNumber;
+            task_ = Task::AtSpot;
+            break;
+        default:
+            task_ = Task::Decide;
+            break;
+    }
+}
+
+void AutoPlayer::Decide() {
+    const int money = CashManager::instance->money;
+    idle_ = false;
+    retried_ = false;
+    // 1. The cashier, through its button.
+    if (counter_ && !counter_->isCashier && !tapTried_ && money >= counter_->CashierUnlockPrice)
+        if (Button* b = CashierButton();
+            b && b->IsActiveAndEnabled() && b->IsInteractable() && TapPoint(world_, *b, tapAt_)) {
+            tapTried_ = true;
+            task_ = Task::TapDown;
+            return;
+        }
+    // 2. The next shelf.
+    if (ShelfUnlockManager* spot = NextSpot(); spot && spot->price > 0 && money >= spot->price) {
+        spot_ = spot;
+        Walk(spot->transform().Position(), Task::ToSpot);
+        return;
+    }
+    // 3. The counter.
+    Transform* place = counter_ ? counter_->transform().Find("CashierPos") : nullptr;
+    if (place && CounterNeedsMe()) {
+        Walk(place->Position(), Task::ToCounter);
+        return;
+    }
+    // 4. What it carries, to a shelf with room.
+    for (const ItemPositionControl* item : player_->Inventory) {
+        const ShelfManager* shelf = data_->ShelfList(item->productType);
+        if (Bought(item->productType) && shelf && shelf->count < shelf->Capacity()) {
+            product_ = item->productType;
+            Walk(data_->ShelfObject(product_)->transform.Position(), Task::ToShelf);
+            return;
+        }
+    }
+    // 5. The emptiest shelf, from its pile.
+    if (ShelfManager* shelf = EmptiestShelf(); shelf && CarriedTotal() < player_->capacity) {
+        product_ = shelf->productType;
+        ++trips_;
+        Walk(data_->InventoryObject(product_)->transform.Position(), Task::ToPile);
+        return;
+    }
+    // 6. Wait at the counter.
+    if (!place) return;
+    idle_ = true;
+    if (glm::distance(Flat(player_->transform().Position()), Flat(place->Position())) <
+        kAtCounter) {
+        task_ = Task::AtCounter;
+        taskTime_ = 0;
+    } else {
+        Walk(place->Position(), Task::ToCounter);
+    }
+}
+
+// Stands in the pile until it carries what the shelf can take or all it can carry.
+void AutoPlayer::Pile(double dt) {
+    const ShelfManager* shelf = data_->ShelfList(product_);
+    const int carried = Carried(product_);
+    if (carried != lastCarried_) {
+        lastCarried_ = carried;
+        sinceChange_ = 0;
+    } else {
+        sinceChange_ += dt;
+    }
+    const int room = shelf ? shelf->Capacity() - shelf->count : 0;
+    const int hands = player_->capacity - (CarriedTotal() - carried);
+    const bool enough = carried >= std::min(room, hands);
+    if (enough || sinceChange_ > kPickUpPatience) {
+        if (carried > 0)
+            Walk(data_->ShelfObject(product_)->transform.Position(), Task::ToShelf);
+        else
+            task_ = Task::Decide;
+    }
+}
+
+// Stands at the shelf while the items go on; walks out and in again when nothing moves
+// (it was inside the shelf's trigger already, so walking up did not start the unloading).
+void AutoPlayer::Shelf(double dt) {
+    const ShelfManager* shelf = data_->ShelfList(product_);
+    const int carried = Carried(product_);
+    if (carried != lastCarried_) {
+        lastCarried_ = carried;
+        sinceChange_ = 0;
+    } else {
+        sinceChange_ += dt;
+    }
+    if (carried == 0 || !shelf || shelf->count >= shelf->Capacity()) {
+        task_ = Task::Decide;
+    } else if (sinceChange_ > kUnloadPatience) {
+        if (retried_) {
+            task_ = Task::Decide;
+            return;
+        }
+        retried_ = true;
+        const Vector3 front =
+            data_->ShelfObject(product_)->transform.Position() + Vector3(0, 0, -kStepAway);
+        Walk(front, Task::StepAway);
+    }
+}
+
+void AutoPlayer::Counter() {
+    const CashCounterManager& c = *counter_;
+    if (idle_) {
+        // Serving and collecting happen by standing here; look for better work now and then.
+        if (taskTime_ >= kIdleLook) Decide();
+        return;
+    }
+    const bool serving = !c.isCashier && !c.customers.empty();
+    const bool collecting = !c.canCollectMoney && (!c.Moneys.empty() || c.ismoneyMove);
+    if (taskTime_ >= kCounterAtMost || (taskTime_ >= kCounterAtLeast && !serving && !collecting))
+        task_ = Task::Decide;
+}
+
+void AutoPlayer::Spot() {
+    if (data_->shelfUnlockNumber > boughtBefore_ && !player_->UnlockingShelf) {
+        spotFailures_ = 0;
+        task_ = Task::Decide;
+        return;
+    }
+    if (player_->UnlockingShelf || taskTime_ < kSpotPatience) return;
+    // Standing here did not start the purchase: the spot is out of reach from where the walk
+    // ended. Try again a few times, then leave that spot alone.
+    spotFailures_ = failedSpot_ == spot_ ? spotFailures_ + 1 : 1;
+    failedSpot_ = spot_;
+    task_ = Task::Decide;
+}
+
+bool AutoPlayer::CounterNeedsMe() const {
+    const CashCounterManager& c = *counter_;
+    if (!c.isCashier && !c.customers.empty()) return true;
+    if (c.canCollectMoney || c.Moneys.empty()) return false;
+    if (c.Moneys.size() >= kManyBills) return true;
+    const ShelfUnlockManager* spot = NextSpot();
+    const long long onDesk =
+        static_cast<long long>(c.Moneys.size()) * CashManager::instance->increaseAmount;
+    return spot && spot->price > 0 && CashManager::instance->money + onDesk >= spot->price;
+}
+
+bool AutoPlayer::Bought(ProductType t) const {
+    const GameObject* shelf = data_->ShelfObject(t);
+    return data_->ShelfUnlocked(t) && shelf && shelf->ActiveInHierarchy();
+}
+
+ShelfUnlockManager* AutoPlayer::NextSpot() const {
+    for (ShelfUnlockManager* spot : data_->unlockers) {
+        if (!spot || !spot->gameObject->ActiveInHierarchy()) continue;
+        if (spot->shelf && spot->shelf->ActiveSelf()) continue;  // bought
+        if (spot == failedSpot_ && spotFailures_ >= kSpotTries) continue;
+        return spot;
+    }
+    return nullptr;
+}
+
+ShelfManager* AutoPlayer::EmptiestShelf() const {
+    ShelfManager* best = nullptr;
+    float bestFill = 2;
+    for (int i = 0; i < kProductCount; ++i) {
+        const auto t = static_cast<ProductType>(i);
+        ShelfManager* shelf = data_->ShelfList(t);
+        if (!shelf || !Bought(t) || shelf->Capacity() <= 0) continue;
+        const int room = shelf->Capacity() - shelf->count - Carried(t);
+        if (room < std::min(kWorthATrip, shelf->Capacity())) continue;
+        const float fill = static_cast<float>(shelf->count) / static_cast<float>(shelf->Capacity());
+        if (fill < bestFill) {
+            bestFill = fill;
+            best = shelf;
+        }
+    }
+    return best;
+}
+
+int AutoPlayer::Carried(ProductType t) const {
+    int n = 0;
+    for (const ItemPositionControl* item : player_->Inventory) n += item->productType == t;
+    return n;
+}
+
+int AutoPlayer::CarriedTotal() const {
+    return static_cast<int>(player_->Inventory.size());
+}
+
+Button* AutoPlayer::CashierButton() const {
+    Transform* row =
+        counter_ ? counter_->transform().Find("CashierUnlockRow/UnlockButton") : nullptr;
+    return row ? row->gameObject->GetComponent<Button>() : nullptr;
+}
+
+void AutoPlayer::Skip(bool& noted, std::string line) {
+    if (noted) return;
+    noted = true;
+    skipped_.push_back(std::move(line));
+}
+
+// Notes, once each, what a person would do now but the interface does not offer yet.
+void AutoPlayer::NoteSkips() {
+    const int money = CashManager::instance->money;
+    if (!cashierNoted_ && counter_ && !counter_->isCashier &&
+        money >= counter_->CashierUnlockPrice) {
+        Button* b = CashierButton();
+        Vector2 at;
+        if (!b || !TapPoint(world_, *b, at))
+            Skip(cashierNoted_, "cashier: affordable at $" + std::to_string(money) +
+                                    ", but its price button has no Button on screen to tap");
+        else if (tapTried_ && task_ == Task::Decide)
+            Skip(cashierNoted_, "cashier: a tap on its price button did not buy it");
+    }
+    const HireManager* hire = data_->hireManagerArea01;
+    const size_t hired = static_cast<size_t>(std::max(data_->numOfAssitantUnlocked, 0));
+    if (!assistantsNoted_ && hire && hired < hire->unlockPrice.size() &&
+        money >= hire->unlockPrice[hired])
+        Skip(assistantsNoted_, "assistants: the first is affordable at $" + std::to_string(money) +
+                                   ", but there is no hiring panel to tap");
+    if (!truckNoted_ && TruckManager::instance && TruckManager::instance->calls > 0)
+        Skip(truckNoted_,
+             "truck orders: a truck was called, but the delivery truck does not come yet");
+    if (!spotNoted_ && failedSpot_ && spotFailures_ >= kSpotTries)
+        Skip(spotNoted_, "spot " + failedSpot_->gameObject->Path() +
+                             ": standing on it did not start the purchase");
+}
+
+}  // namespace sf

@@ -1,0 +1,105 @@
+// The autoplay bot: plays a shop area as a diligent person would, with one finger on the
+// joystick and taps on buttons, never by writing into the game. Whenever it is free it does
+// the first of these that applies:
+//   1. buys the cashier when the wallet holds the price and the button is on screen;
+//   2. buys the next unlock spot (in the order they open) when the wallet holds its price;
+//   3. goes to the counter when customers queue and no cashier serves them, or when bills
+//      the player has to collect pile up (six or more, or enough for the next purchase);
+//   4. takes what it carries to a shelf of that product with room;
+//   5. restocks the emptiest bought shelf with room for a few items: to its pile, stands
+//      until it carries what the shelf can take (or all it can carry), then to the shelf;
+//   6. otherwise waits at the counter, serving and collecting what comes.
+// What has no way in through the interface yet (assistants, truck orders, the cashier while
+// its button is not built) is skipped and listed once. It uses no random numbers: a run
+// repeats exactly with the world's seed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/sim/Finger.h"
+#include "core/Enums.h"
+
+namespace sf {
+
+class Button;
+class CashCounterManager;
+class DataManager;
+class PlayerManager;
+class ShelfManager;
+class ShelfUnlockManager;
+
+class AutoPlayer {
+public:
+    explicit AutoPlayer(World& world);
+
+    // Decides and steers for the coming frame; call once before each frame.
+    void BeforeFrame(double frameSeconds);
+
+    // What it could not do, one line each ("cashier: …"), in the order met.
+    const std::vector<std::string>& Skipped() const { return skipped_; }
+    int WalksGivenUp() const { return walksGivenUp_; }
+    int Trips() const { return trips_; }  // restocking trips to a pile
+
+private:
+    enum class Task {
+        Decide,
+        Enter,
+        ToDoor,
+        ToPile,
+        AtPile,
+        ToShelf,
+        AtShelf,
+        StepAway,
+        ToCounter,
+        AtCounter,
+        ToSpot,
+        AtSpot,
+        TapDown,
+        TapUp
+    };
+
+    void Decide();
+    void Walk(const Vector3& goal, Task walking);
+    void Arrive();
+    void Pile(double dt);
+    void Shelf(double dt);
+    void Counter();
+    void Spot();
+    bool CounterNeedsMe() const;
+    bool Bought(ProductType t) const;
+    ShelfUnlockManager* NextSpot() const;
+    ShelfManager* EmptiestShelf() const;
+    int Carried(ProductType t) const;
+    int CarriedTotal() const;
+    Button* CashierButton() const;
+    void NoteSkips();
+    void Skip(bool& noted, std::string line);
+
+    World& world_;
+    Finger finger_;
+    DataManager* data_ = nullptr;
+    PlayerManager* player_ = nullptr;
+    CashCounterManager* counter_ = nullptr;
+
+    Task task_ = Task::Enter;
+    double taskTime_ = 0;  // seconds in the current task
+    ProductType product_ = ProductType::Type01;
+    ShelfUnlockManager* spot_ = nullptr;
+    bool tapTried_ = false;  // the cashier's button was tapped once; not again
+    Vector2 tapAt_{0.0f};
+    bool idle_ = false;       // waiting at the counter for want of anything better
+    bool retried_ = false;    // stepped away once to walk into the shelf again
+    int lastCarried_ = 0;     // of product_, to see items come and go
+    double sinceChange_ = 0;  // seconds since that count last changed
+    int boughtBefore_ = 0;    // shelves bought when it stepped onto the spot
+    ShelfUnlockManager* failedSpot_ = nullptr;
+    int spotFailures_ = 0;
+    int walksGivenUp_ = 0;
+    int trips_ = 0;
+
+    std::vector<std::string> skipped_;
+    bool cashierNoted_ = false, assistantsNoted_ = false, truckNoted_ = false, spotNoted_ = false;
+};
+
+}  // namespace sf

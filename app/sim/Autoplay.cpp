@@ -1,0 +1,151 @@
+#include "app/sim/Autoplay.h"
+
+#include <chrono>
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+#include "app/sim/AutoPlayer.h"
+#include "app/sim/EconomyLog.h"
+#include "app/sim/Plot.h"
+#include "app/sim/Sim.h"
+#include "app/sim/SoakChecker.h"
+#include "core/Constants.h"
+#include "platform/Services.h"
+
+namespace sf {
+
+namespace {
+
+constexpr int kSettleFrames = 2;        // a first entry resets the area and loads it again
+constexpr double kLongestWarmUp = 180;  // seconds: the pools have grown to a busy shop's size
+constexpr float kBusySpawnTime = 3;     // seconds between customers of a built shop's spawners
+
+// 10, or 2.5: at most one decimal.
+std::string Rounded(double v) {
+    std::ostringstream out;
+    out << std::round(v * 10) / 10;
+    return out.str();
+}
+
+double WarmUpOf(const AutoplayOptions& o) {
+    if (o.warmUp >= 0) return std::min(o.warmUp, o.seconds);
+    return std::min(kLongestWarmUp, o.seconds / 4);
+}
+
+}  // namespace
+
+bool BuildAreaBySave(Simulator& sim, int area) {
+    if (!sim.Load(area)) return false;
+    sim.RunFrames(kSettleFrames);
+    SaveStore& saves = sim.GetWorld().GetServices().Saves();
+    PrefStore& prefs = sim.GetWorld().GetServices().Prefs();
+    const std::string_view shelves[] = {Constants::apple,  Constants::milk,   Constants::water,
+                                        Constants::cereal, Constants::banana, Constants::egg,
+                                        Constants::fish,   Constants::meat};
+    const std::string_view assistants[] = {
+        Constants::appled,  Constants::milkd, Constants::waterd, Constants::cereald,
+        Constants::bananad, Constants::eggd,  Constants::fishd,  Constants::meatd};
+    for (std::string_view k : shelves) saves.SetBool(Constants::AreaKey(k, area), true);
+    for (std::string_view k : assistants) saves.SetBool(Constants::AreaKey(k, area), true);
+    saves.SetInt(Constants::AreaKey(Constants::unlockNum, area), 7);
+    saves.SetFloat(Constants::AreaKey(Constants::c1, area), kBusySpawnTime);
+    saves.SetFloat(Constants::AreaKey(Constants::c2, area), kBusySpawnTime);
+    prefs.SetInt(std::string(Constants::FirstCustomer), 1);
+    prefs.SetInt(Constants::AreaKey(Constants::Cashier, area), 1);
+    if (area < 3) prefs.SetInt(Constants::AreaKey(Constants::Area, area + 1), 1);
+    if (!sim.Load(area)) return false;
+    sim.RunFrames(kSettleFrames);
+    return true;
+}
+
+int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report,
+                std::string& plotSvg, std::ostream& err) {
+    const bool loaded = o.built ? BuildAreaBySave(sim, o.area) : sim.Load(o.area);
+    if (!loaded) {
+        err << "shop-sim: no shop area " << o.area << "\n";
+        return 2;
+    }
+    if (!o.built) sim.RunFrames(kSettleFrames);
+    World& w = sim.GetWorld();
+    AutoPlayer bot(w);
+    EconomyLog economy(o.seconds);
+    CostMeter cost(o.allocations);
+    SoakChecker soak(err);
+    const double warmUp = WarmUpOf(o);
+    const double dt = sim.FrameSeconds();
+    const double start = w.time.time;
+    double elapsed = 0;
+    long long second = -1;
+    cost.Start();
+    while (elapsed < o.seconds - 1e-9 && !sim.QuitRequested()) {
+        if (o.bot) bot.BeforeFrame(dt);
+        const auto t0 = std::chrono::steady_clock::now();
+        sim.Frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        elapsed = w.time.time - start;
+        economy.Observe(w);
+        if (!cost.WarmedUp() && elapsed >= warmUp) {
+            cost.EndWarmUp(elapsed);
+            soak.EndWarmUp();
+        }
+        if (o.soak && static_cast<long long>(elapsed) != second) {
+            second = static_cast<long long>(elapsed);
+            soak.Check(w);
+        }
+        cost.Frame(std::chrono::duration<double>(t1 - t0).count());
+    }
+    cost.Stop(elapsed);
+
+    report = nlohmann::json::object();
+    report["run"] = {{"area", o.area},     {"seed", sim.Options().seed},
+                     {"frameSeconds", dt}, {"gameSeconds", elapsed},
+                     {"bot", o.bot},       {"built", o.built},
+                     {"soak", o.soak},     {"warmUpSeconds", warmUp}};
+    report["economy"] = economy.Json();
+    if (o.bot) {
+        report["bot"] = {{"skipped", bot.Skipped()},
+                         {"restockTrips", bot.Trips()},
+                         {"walksGivenUp", bot.WalksGivenUp()}};
+    }
+    report["cost"] = cost.Json();
+    if (o.soak) report["soak"] = soak.Json();
+    const bool hours = elapsed > 2 * 3600;
+    const std::string span = hours ? Rounded(elapsed / 3600) + " game hours"
+                                   : Rounded(elapsed / 60) + " game minutes";
+    plotSvg = MoneyPlotSvg(economy, "Area " + std::to_string(o.area) + (o.built ? ", built" : "") +
+                                        (o.bot ? "" : ", customers alone") + ": money over " + span);
+    if (o.soak && soak.Violations() > 0) {
+        err << "soak: " << soak.Violations() << " violation(s) in " << soak.Checks() << " checks\n";
+        return 1;
+    }
+    return 0;
+}
+
+nlohmann::json ReportSummary(const nlohmann::json& r) {
+    nlohmann::json s;
+    const auto& e = r["economy"];
+    const auto& c = r["cost"];
+    s["gameSeconds"] = r["run"]["gameSeconds"];
+    s["finalMoney"] = e["finalMoney"];
+    s["purchases"] = e["purchases"].size();
+    s["customersServed"] = e["customersServed"];
+    s["billsCollected"] = e["billsCollected"];
+    s["timeToSecondShelf"] = e["timeToSecondShelf"];
+    s["timeToCashier"] = e["timeToCashier"];
+    s["timeToAllShelves"] = e["timeToAllShelves"];
+    s["simulatedPerWallSecond"] = c["simulatedPerWallSecond"];
+    s["frameMedianMicroseconds"] = c["afterWarmUp"]["frameMedianMicroseconds"];
+    s["frameP99Microseconds"] = c["afterWarmUp"]["frameP99Microseconds"];
+    s["allocationsPerFrame"] = c["afterWarmUp"]["allocationsPerFrame"];
+    s["peakResidentMB"] = c["memory"]["peakResidentMB"];
+    s["memoryGrowthMB"] = c["memory"]["growthMB"];
+    if (r.contains("bot")) s["skipped"] = r["bot"]["skipped"];
+    if (r.contains("soak")) {
+        s["soakChecks"] = r["soak"]["checks"];
+        s["soakViolations"] = r["soak"]["violations"];
+    }
+    return s;
+}
+
+}  // namespace sf

@@ -1,0 +1,145 @@
+#include "app/sim/EconomyLog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/DataManager.h"
+#include "customers/CashCounterManager.h"
+#include "customers/CustomerController.h"
+#include "money/CashManager.h"
+#include "platform/World.h"
+#include "store/ObjectPoolerControl.h"
+
+namespace sf {
+
+namespace {
+constexpr double kSamples = 2000;  // money samples over a run, about
+}  // namespace
+
+EconomyLog::EconomyLog(double plannedSeconds) {
+    interval_ = std::max(1.0, std::ceil(plannedSeconds / kSamples));
+    money_.reserve(static_cast<size_t>(plannedSeconds / interval_) + 16);
+    purchases_.reserve(64);
+    queued_.reserve(256);
+}
+
+// A scene (re)loaded: purchases count from what it starts with.
+void EconomyLog::Rebase(DataManager* data) {
+    data_ = data;
+    if (!data) return;
+    shelves_ = data->shelfUnlockNumber;
+    for (int i = 0; i < kProductCount; ++i)
+        unlocked_[i] = data->ShelfUnlocked(static_cast<ProductType>(i));
+    cashier_ = data->cashCounterManager && data->cashCounterManager->isCashier;
+    assistants_ = data->numOfAssitantUnlocked;
+    queued_.clear();
+}
+
+void EconomyLog::Observe(World& world) {
+    if (start_ < 0) start_ = world.time.time;
+    elapsed_ = world.time.time - start_;
+    DataManager* data = DataManager::Instance;
+    if (data != data_) Rebase(data);
+    CashManager* wallet = CashManager::instance;
+    if (wallet != wallet_) {
+        creditedBefore_ += credited_;
+        spentBefore_ += spent_;
+        credited_ = spent_ = 0;
+        wallet_ = wallet;
+        if (wallet) {
+            walletCredited_ = wallet->totalCredited;
+            walletSpent_ = wallet->totalSpent;
+        }
+    }
+    if (wallet) {
+        credited_ = wallet->totalCredited - walletCredited_;
+        spent_ = wallet->totalSpent - walletSpent_;
+        billValue_ = wallet->increaseAmount > 0 ? wallet->increaseAmount : billValue_;
+        lastMoney_ = wallet->money;
+        if (elapsed_ >= nextSample_ && money_.size() < money_.capacity()) {
+            money_.push_back({elapsed_, wallet->money});
+            nextSample_ += interval_;
+        }
+    }
+    if (!data) return;
+
+    // Purchases: a shelf that came in, the cashier, an assistant.
+    if (data->shelfUnlockNumber > shelves_) {
+        const int index = shelves_;
+        const int price = index >= 0 && index < static_cast<int>(data->unlockPrice.size())
+                              ? data->unlockPrice[static_cast<size_t>(index)]
+                              : 0;
+        shelves_ = data->shelfUnlockNumber;
+        std::string what = "shelf";
+        for (int i = 0; i < kProductCount; ++i) {
+            const auto t = static_cast<ProductType>(i);
+            if (data->ShelfUnlocked(t) && !unlocked_[i]) {
+                unlocked_[i] = true;
+                if (data->ShelfObject(t)) what = data->ShelfObject(t)->name;
+            }
+        }
+        purchases_.push_back({elapsed_, what, price, shelves_});
+    }
+    if (CashCounterManager* c = data->cashCounterManager; c && c->isCashier && !cashier_) {
+        cashier_ = true;
+        purchases_.push_back({elapsed_, "cashier", c->CashierUnlockPrice, shelves_});
+    }
+    if (data->numOfAssitantUnlocked > assistants_) {
+        assistants_ = data->numOfAssitantUnlocked;
+        purchases_.push_back({elapsed_, "assistant", 0, shelves_});
+    }
+
+    // Served: a customer who waited in the queue has paid and set off.
+    ObjectPoolerControl* pools = ObjectPoolerControl::Instance;
+    if (!pools || !pools->customerPooler) return;
+    const auto& customers = pools->customerPooler->SpawnedItems;
+    if (queued_.size() < customers.size()) queued_.resize(customers.size(), 0);
+    for (size_t i = 0; i < customers.size(); ++i) {
+        const CustomerController& c = *customers[i];
+        const bool waiting = c.inUse && c.isaddToCounter && c.isCash;
+        if (queued_[i] && !waiting && c.inUse && c.isaddToCounter) ++served_;
+        queued_[i] = waiting;
+    }
+}
+
+long long EconomyLog::BillsCollected() const {
+    return billValue_ > 0 ? MoneyCredited() / billValue_ : 0;
+}
+
+double EconomyLog::TimeToShelves(int count) const {
+    for (const Purchase& p : purchases_)
+        if (p.what != "cashier" && p.what != "assistant" && p.shelves >= count) return p.time;
+    return -1;
+}
+
+double EconomyLog::TimeToCashier() const {
+    for (const Purchase& p : purchases_)
+        if (p.what == "cashier") return p.time;
+    return -1;
+}
+
+nlohmann::json EconomyLog::Json() const {
+    auto orNull = [](double t) { return t < 0 ? nlohmann::json(nullptr) : nlohmann::json(t); };
+    nlohmann::json j;
+    j["gameSeconds"] = elapsed_;
+    auto money = nlohmann::json::array();
+    for (const MoneySample& s : money_) money.push_back({s.time, s.money});
+    j["moneyOverTime"] = std::move(money);
+    j["moneySampleSeconds"] = interval_;
+    auto purchases = nlohmann::json::array();
+    for (const Purchase& p : purchases_)
+        purchases.push_back(
+            {{"time", p.time}, {"what", p.what}, {"price", p.price}, {"shelvesBought", p.shelves}});
+    j["purchases"] = std::move(purchases);
+    j["customersServed"] = served_;
+    j["billsCollected"] = BillsCollected();
+    j["moneyCredited"] = MoneyCredited();
+    j["moneySpent"] = MoneySpent();
+    j["finalMoney"] = lastMoney_;
+    j["timeToSecondShelf"] = orNull(TimeToShelves(1));
+    j["timeToCashier"] = orNull(TimeToCashier());
+    j["timeToAllShelves"] = orNull(TimeToShelves(kProductCount - 1));
+    return j;
+}
+
+}  // namespace sf

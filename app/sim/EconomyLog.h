@@ -1,0 +1,76 @@
+// The economy of a run, read from the scene after every frame: the wallet over time, each
+// purchase with its time and price, customers served at the counter, bills collected. It
+// only reads the game. Storage is reserved up front, so watching allocates nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sf {
+
+class World;
+class DataManager;
+
+struct Purchase {
+    double time = 0;   // game seconds since the log began
+    std::string what;  // "MilkShelf", "cashier"
+    int price = 0;
+    int shelves = 0;  // shelves bought after it (the free first one not counted)
+};
+
+struct MoneySample {
+    double time = 0;
+    int money = 0;
+};
+
+class EconomyLog {
+public:
+    // `plannedSeconds` sets the sampling: about 2,000 samples over the run, one a second at most.
+    explicit EconomyLog(double plannedSeconds);
+
+    void Observe(World& world);  // after every frame
+
+    const std::vector<MoneySample>& Money() const { return money_; }
+    const std::vector<Purchase>& Purchases() const { return purchases_; }
+    int CustomersServed() const { return served_; }
+    long long BillsCollected() const;
+    long long MoneyCredited() const { return creditedBefore_ + credited_; }
+    long long MoneySpent() const { return spentBefore_ + spent_; }
+    // Game seconds at which the shelves bought reached `count` (1: the second shelf); -1
+    // when they never did.
+    double TimeToShelves(int count) const;
+    double TimeToCashier() const;  // -1 when not bought
+    double Elapsed() const { return elapsed_; }
+    int FinalMoney() const { return lastMoney_; }
+
+    nlohmann::json Json() const;
+
+private:
+    void Rebase(DataManager* data);
+
+    double interval_ = 1;
+    double start_ = -1;  // game time of the first observation
+    double elapsed_ = 0;
+    double nextSample_ = 0;
+    DataManager* data_ = nullptr;
+    int shelves_ = 0;
+    bool unlocked_[8] = {};
+    bool cashier_ = false;
+    int assistants_ = 0;
+    std::vector<unsigned char> queued_;  // per pooled customer: waiting at the counter
+    int served_ = 0;
+    // The wallet's own counters, as far as this log saw them: of wallets gone with their
+    // scene, and of the current one since it was first seen.
+    long long creditedBefore_ = 0, spentBefore_ = 0;
+    long long credited_ = 0, spent_ = 0;
+    long long walletCredited_ = 0, walletSpent_ = 0;  // the current wallet's, when first seen
+    const void* wallet_ = nullptr;
+    int billValue_ = 10;
+    int lastMoney_ = 0;
+    std::vector<MoneySample> money_;
+    std::vector<Purchase> purchases_;
+};
+
+}  // namespace sf

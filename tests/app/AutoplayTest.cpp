@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "app/sim/Autoplay.h"
+#include "app/sim/CostMeter.h"
+#include "app/sim/Sim.h"
+#include "app/sim/SoakChecker.h"
+#include "core/DataManager.h"
+#include "customers/CashCounterManager.h"
+#include "money/CashManager.h"
+#include "platform/Routine.h"
+#include "platform/World.h"
+#include "player/PlayerManager.h"
+#include "store/ItemPoolControl.h"
+#include "store/ObjectPoolerControl.h"
+#include "store/ShelfManager.h"
+
+namespace sf {
+namespace {
+
+nlohmann::json Play(const AutoplayOptions& o, uint64_t seed = 1, std::string* svg = nullptr) {
+    SimOptions s;
+    s.seed = seed;
+    Simulator sim(s);
+    nlohmann::json report;
+    std::string plot;
+    std::ostringstream err;
+    EXPECT_EQ(RunAutoplay(sim, o, report, plot, err), 0) << err.str();
+    if (svg) *svg = plot;
+    return report;
+}
+
+TEST(Autoplay, TheBotBuildsUpAFreshFirstShopAndBreaksNoInvariant) {
+    AutoplayOptions o;
+    o.seconds = 6 * 60;
+    o.soak = true;
+    std::string svg;
+    const nlohmann::json r = Play(o, 1, &svg);
+    const auto& e = r["economy"];
+    EXPECT_LT(e["timeToSecondShelf"].get<double>(), 60) << "the $80 milk shelf within a minute";
+    EXPECT_GE(e["purchases"].size(), 4u);
+    EXPECT_GT(e["customersServed"].get<int>(), 50);
+    EXPECT_EQ(e["billsCollected"].get<long long>() * 10, e["moneyCredited"].get<long long>());
+    EXPECT_EQ(e["moneyCredited"].get<long long>() - e["moneySpent"].get<long long>(),
+              e["finalMoney"].get<long long>());
+    EXPECT_EQ(r["soak"]["violations"], 0);
+    EXPECT_EQ(r["soak"]["checks"], 6 * 60 + 1);
+    EXPECT_EQ(r["bot"]["walksGivenUp"], 0);
+    // Nothing but the joystick and the spots: the purchases with no interface are listed.
+    const std::string skipped = r["bot"]["skipped"].dump();
+    EXPECT_NE(skipped.find("cashier: affordable"), std::string::npos) << skipped;
+    EXPECT_NE(skipped.find("assistants:"), std::string::npos) << skipped;
+    EXPECT_NE(svg.find("MilkShelf $80"), std::string::npos);
+    EXPECT_NE(svg.find("<polyline"), std::string::npos);
+}
+
+TEST(Autoplay, ARunRepeatsExactlyWithItsSeed) {
+    AutoplayOptions o;
+    o.seconds = 150;
+    const nlohmann::json a = Play(o, 7), b = Play(o, 7);
+    EXPECT_EQ(a["economy"], b["economy"]);
+    EXPECT_EQ(a["bot"], b["bot"]);
+}
+
+TEST(Autoplay, AFullyBuiltShopStartsWithEveryShelfAndTheCashier) {
+    Simulator sim(SimOptions{});
+    ASSERT_TRUE(BuildAreaBySave(sim, 1));
+    const DataManager& data = *DataManager::Instance;
+    EXPECT_EQ(data.shelfUnlockNumber, 7);
+    for (int i = 0; i < kProductCount; ++i)
+        EXPECT_TRUE(data.ShelfObject(static_cast<ProductType>(i))->ActiveInHierarchy()) << i;
+    EXPECT_TRUE(data.cashCounterManager->isCashier);
+    EXPECT_TRUE(data.cashCounterManager->canCollectMoney);
+}
+
+// A built shop in play for 20 s, with a checker that has taken its first look.
+struct CheckedShop {
+    CheckedShop() {
+        EXPECT_TRUE(BuildAreaBySave(sim, 1));
+        sim.RunSeconds(20);
+        checker.Check(sim.GetWorld());
+        checker.EndWarmUp();
+    }
+    Simulator sim{SimOptions{}};
+    std::ostringstream out;
+    SoakChecker checker{out};
+};
+
+Routine Forever() {
+    co_await WaitForSeconds{1e9f};
+}
+
+TEST(SoakChecker, ReportsEachBrokenInvariant) {
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        const char* expected;
+    };
+    auto apples = [] { return DataManager::Instance->AppleList; };
+    const Case cases[] = {
+        {"count off by one", [&] { apples()->count += 1; }, "Shelves/AppleShelf/Shelf: count "},
+        {"an item in two places",
+         [&] { DataManager::Instance->player->Inventory.push_back(apples()->Inventory.back()); },
+         " is in 2 places"},
+        {"an item lost", [] { ItemPoolControl::Instance->PoolAItem(ProductType::Type02); },
+         "is taken from its pool but in no place"},
+        {"a shelved item marked free", [&] { apples()->Inventory.back()->inUse = false; },
+         "is in shelf Shelves/AppleShelf/Shelf but free in its pool"},
+        {"money written past the wallet", [] { CashManager::instance->money += 5; },
+         "the wallet holds"},
+        {"money spent on nothing", [] { CashManager::instance->UpdateMoney(-10); },
+         "the wallet spent 10 but the purchases seen cost 0"},
+        {"half a bill", [] { CashManager::instance->UpdateMoney(5); },
+         "not a whole number of $10 bills"},
+        {"a pool shrinking",
+         [] { ObjectPoolerControl::Instance->moneyPooler->SpawnedItems.pop_back(); },
+         "the bill pool shrank from 30 to 29"},
+        {"routines left running",
+         [] {
+             for (int i = 0; i < 300; ++i) DataManager::Instance->StartRoutine(Forever());
+         },
+         "running routines reached"},
+    };
+    for (const Case& c : cases) {
+        CheckedShop shop;
+        ASSERT_EQ(shop.checker.Violations(), 0u) << c.name << ": " << shop.out.str();
+        c.plant();
+        shop.checker.Check(shop.sim.GetWorld());
+        EXPECT_GE(shop.checker.Violations(), 1u) << c.name;
+        EXPECT_NE(shop.out.str().find(c.expected), std::string::npos)
+            << c.name << ": " << shop.out.str();
+    }
+}
+
+TEST(SoakChecker, FindsNothingWrongWithAHealthyShop) {
+    CheckedShop shop;
+    for (int s = 0; s < 60; ++s) {
+        shop.sim.RunSeconds(1);
+        shop.checker.Check(shop.sim.GetWorld());
+    }
+    EXPECT_EQ(shop.checker.Violations(), 0u) << shop.out.str();
+    EXPECT_EQ(shop.checker.Checks(), 61u);
+}
+
+TEST(CostMeter, TheFrameTimeFiguresComeFromTheHistogramWithinTwoPercent) {
+    uint64_t allocations = 0;
+    static uint64_t* counter = &allocations;
+    CostMeter meter([] { return *counter; });
+    meter.Start();
+    meter.Frame(1.0);  // before the warm-up ends: not counted
+    meter.EndWarmUp(0);
+    for (int i = 0; i < 98; ++i) meter.Frame(20e-6);
+    allocations += 3;
+    meter.Frame(30e-6);
+    meter.Frame(5e-3);
+    meter.Stop(2);
+    EXPECT_NEAR(meter.MedianFrameMicroseconds(), 20, 20 * 0.022);
+    EXPECT_NEAR(meter.P99FrameMicroseconds(), 30, 30 * 0.022);
+    EXPECT_DOUBLE_EQ(meter.AllocationsPerFrame(), 3.0 / 100);
+    const nlohmann::json j = meter.Json();
+    EXPECT_EQ(j["afterWarmUp"]["framesThatAllocated"], 1);
+    EXPECT_EQ(j["afterWarmUp"]["mostAllocationsInAFrame"], 3);
+    EXPECT_TRUE(CostMeter().Json()["afterWarmUp"]["allocationsPerFrame"].is_null())
+        << "no counter, no figure";
+}
+
+}  // namespace
+}  // namespace sf
