@@ -7,7 +7,7 @@ what="${1:-play}"
 core=(cmake g++ pkg-config ninja-build libsqlite3-dev nlohmann-json3-dev libcli11-dev libglm-dev
       libstb-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev)
 play=(libglfw3-dev libgles-dev libegl-dev libopenal-dev)
-test=(emscripten nodejs librecast-dev)
+test=(emscripten nodejs librecast-dev xvfb xdotool)
 
 case "$what" in
   play) wanted=("${core[@]}" "${play[@]}") ;;

@@ -3,8 +3,9 @@
 //            [--dump FILE] [scenario-file]
 //   shop-sim --autoplay MINUTES | --soak HOURS  [--area N] [--built] [--no-bot]
 //            [--warm-up S] [--report FILE.json] [--plot FILE.svg]
-// Prints a JSON summary on stdout at the end. Exit codes: 0 ok, 1 a scenario failed or the
-// soak found violations, 2 bad input (options or a scenario line that cannot be parsed).
+// Prints a JSON summary on stdout at the end. shop-sim-gl is the same with the GL backend,
+// so that scenarios can take screenshots. Exit codes: 0 ok, 1 a scenario failed or the soak
+// found violations, 2 bad input (options or a scenario line that cannot be parsed).
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
@@ -15,6 +16,10 @@
 #include "app/sim/Autoplay.h"
 #include "app/sim/Sim.h"
 #include "platform/SceneDump.h"
+
+#if SHOPFLOOR_SIM_GL
+#include "app/sim/gl/GlScreenshots.h"
+#endif
 
 namespace {
 
@@ -86,6 +91,10 @@ int main(int argc, char** argv) {
     }
 
     sf::Simulator sim(options);
+#if SHOPFLOOR_SIM_GL
+    sf::GlScreenshots screenshots;  // without a context the command fails as in shop-sim
+    screenshots.Attach(sim);
+#endif
     int code = 0;
     nlohmann::json report;
     if (autoplaying) {
