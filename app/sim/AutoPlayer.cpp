@@ -136,13 +136,16 @@ void AutoPlayer::Decide() {
     const int money = CashManager::instance->money;
     idle_ = false;
     retried_ = false;
-    // 1. The cashier, through its button.
+    // 1. The cashier, through its button: a tap where it is on screen, else pressed the way
+    // the scenario command presses a button with no rectangle.
     if (counter_ && !counter_->isCashier && !tapTried_ && money >= counter_->CashierUnlockPrice)
-        if (Button* b = CashierButton();
-            b && b->IsActiveAndEnabled() && b->IsInteractable() && TapPoint(world_, *b, tapAt_)) {
+        if (Button* b = CashierButton(); b && b->IsActiveAndEnabled() && b->IsInteractable()) {
             tapTried_ = true;
-            task_ = Task::TapDown;
-            return;
+            if (TapPoint(world_, *b, tapAt_)) {
+                task_ = Task::TapDown;
+                return;
+            }
+            b->Press();
         }
     // 2. The next shelf.
     if (ShelfUnlockManager* spot = NextSpot(); spot && spot->price > 0 && money >= spot->price) {
@@ -328,13 +331,11 @@ void AutoPlayer::NoteSkips() {
     const int money = CashManager::instance->money;
     if (!cashierNoted_ && counter_ && !counter_->isCashier &&
         money >= counter_->CashierUnlockPrice) {
-        Button* b = CashierButton();
-        Vector2 at;
-        if (!b || !TapPoint(world_, *b, at))
+        if (!CashierButton())
             Skip(cashierNoted_, "cashier: affordable at $" + std::to_string(money) +
-                                    ", but its price button has no Button on screen to tap");
+                                    ", but its price button has no Button to tap");
         else if (tapTried_ && task_ == Task::Decide)
-            Skip(cashierNoted_, "cashier: a tap on its price button did not buy it");
+            Skip(cashierNoted_, "cashier: pressing its price button did not buy it");
     }
     const HireManager* hire = data_->hireManagerArea01;
     const size_t hired = static_cast<size_t>(std::max(data_->numOfAssitantUnlocked, 0));

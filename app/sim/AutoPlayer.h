@@ -1,7 +1,8 @@
 // The autoplay bot: plays a shop area as a diligent person would, with one finger on the
 // joystick and taps on buttons, never by writing into the game. Whenever it is free it does
 // the first of these that applies:
-//   1. buys the cashier when the wallet holds the price and the button is on screen;
+//   1. buys the cashier when the wallet holds the price, tapping its button (or pressing it
+//      when it has no rectangle on screen);
 //   2. buys the next unlock spot (in the order they open) when the wallet holds its price;
 //   3. goes to the counter when customers queue and no cashier serves them, or when bills
 //      the player has to collect pile up (six or more, or enough for the next purchase);

@@ -42,6 +42,7 @@ void SoakChecker::Rebase(DataManager* data) {
     wallet_ = nullptr;
     walletReported_ = false;
     poolReported_ = {};
+    poolGrewAt_.fill(-1);
     for (size_t k = 0; k < kPools; ++k) poolFirst_[k] = poolLast_[k] = PoolSize(k);
     if (data) {
         shelves_ = data->shelfUnlockNumber;
@@ -168,6 +169,7 @@ void SoakChecker::CheckPools() {
             Violation(std::string(names[k]) + " grew to " + std::to_string(size) + " (made " +
                       std::to_string(poolFirst_[k]) + ", bound " + std::to_string(bound) + ")");
         }
+        if (size > poolLast_[k]) poolGrewAt_[k] = now_;
         poolLast_[k] = size;
     }
 }
@@ -248,8 +250,11 @@ nlohmann::json SoakChecker::Json() const {
     j["tweens"] = peak(tweens_);
     j["objects"] = peak(objects_);
     auto pools = nlohmann::json::array();
-    for (size_t k = 0; k < kPools; ++k)
-        pools.push_back({{"made", poolFirst_[k]}, {"now", poolLast_[k]}});
+    for (size_t k = 0; k < kPools; ++k) {
+        const nlohmann::json grew =
+            poolGrewAt_[k] < 0 ? nlohmann::json(nullptr) : nlohmann::json(poolGrewAt_[k]);
+        pools.push_back({{"made", poolFirst_[k]}, {"now", poolLast_[k]}, {"lastGrewAt", grew}});
+    }
     j["pools"] = std::move(pools);
     return j;
 }

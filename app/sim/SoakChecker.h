@@ -66,6 +66,7 @@ private:
 
     std::array<size_t, kPools> poolFirst_{}, poolLast_{};
     std::array<bool, kPools> poolReported_{};
+    std::array<double, kPools> poolGrewAt_{};  // game seconds of the last growth; -1 never
 
     const void* wallet_ = nullptr;
     long long walletBase_ = 0, creditedBase_ = 0, spentBase_ = 0;

@@ -4,15 +4,18 @@
 #include <sstream>
 #include <string>
 
+#include "app/sim/AutoPlayer.h"
 #include "app/sim/Autoplay.h"
 #include "app/sim/CostMeter.h"
 #include "app/sim/Sim.h"
 #include "app/sim/SoakChecker.h"
 #include "core/DataManager.h"
 #include "customers/CashCounterManager.h"
+#include "customers/CashierUnlockPanelControl.h"
 #include "money/CashManager.h"
 #include "platform/Routine.h"
 #include "platform/World.h"
+#include "platform/ui/Button.h"
 #include "player/PlayerManager.h"
 #include "store/ItemPoolControl.h"
 #include "store/ObjectPoolerControl.h"
@@ -55,6 +58,31 @@ TEST(Autoplay, TheBotBuildsUpAFreshFirstShopAndBreaksNoInvariant) {
     EXPECT_NE(skipped.find("assistants:"), std::string::npos) << skipped;
     EXPECT_NE(svg.find("MilkShelf $80"), std::string::npos);
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
+}
+
+TEST(Autoplay, TheBotBuysTheCashierThroughItsButtonOnceThereIsOne) {
+    Simulator sim(SimOptions{});
+    ASSERT_TRUE(sim.Load(1));
+    sim.RunFrames(2);
+    // The staff panel is not built yet: give the cashier's price button a Button, wired as the
+    // panel will wire it.
+    World& w = sim.GetWorld();
+    GameObject* row = w.ActiveScene()->Find("Checkout/CashCounter/CashierUnlockRow");
+    ASSERT_NE(row, nullptr);
+    auto* control = row->GetComponent<CashierUnlockPanelControl>();
+    auto* button = w.ActiveScene()
+                       ->Find("Checkout/CashCounter/CashierUnlockRow/UnlockButton")
+                       ->AddComponent<Button>();
+    button->onClick.Subscribe(control, [control] { control->OnCashierUnlockButtonPress(); });
+    AutoPlayer bot(w);
+    const CashCounterManager& counter = *DataManager::Instance->cashCounterManager;
+    for (int i = 0; i < 60 * 240 && !counter.isCashier; ++i) {
+        bot.BeforeFrame(sim.FrameSeconds());
+        sim.Frame();
+    }
+    EXPECT_TRUE(counter.isCashier);
+    for (const std::string& line : bot.Skipped())
+        EXPECT_EQ(line.find("cashier"), std::string::npos) << line;
 }
 
 TEST(Autoplay, ARunRepeatsExactlyWithItsSeed) {
