@@ -1,0 +1,245 @@
+#include "app/web/WebApp.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "money/CashManager.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/World.h"
+#include "platform/web/LocalStorageBackend.h"
+#include "platform/web/WebHaptics.h"
+#include "player/PlayerController.h"
+#include "scenes/Scenes.h"
+
+namespace sf {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr double kMaxPixelRatio = 2;  // sharper than this is lost on a phone, and costs
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* app) {
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (t.isChanged)
+            static_cast<WebApp*>(app)->Touch(
+                type, t.identifier, {static_cast<float>(t.targetX), static_cast<float>(t.targetY)});
+    }
+    return EM_TRUE;  // no scrolling, zooming or made-up mouse events
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* app) {
+    // Moves and lifts are heard on the window, so a drag that leaves the canvas still ends.
+    static_cast<WebApp*>(app)->Mouse(
+        type, e->button, {static_cast<float>(e->canvasX), static_cast<float>(e->canvasY)});
+    return type == EMSCRIPTEN_EVENT_MOUSEDOWN;  // no text selection on a press
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* app) {
+    static_cast<WebApp*>(app)->SetHidden(e->hidden);
+    return EM_FALSE;
+}
+
+// pagehide has no html5.h callback; it comes back into WebApp::PageHide through main.cpp.
+EM_JS(void, sf_web_listen_pagehide, (), {
+    window.addEventListener(
+        "pagehide", function() { Module["_sf_web_page_hide"](); });
+});
+
+// OpenAL's audio contexts start suspended until a gesture; emscripten resumes them on the
+// first touchstart, which some browsers do not count as one, so every press asks again
+// until one is running.
+EM_JS(int, sf_web_resume_audio, (), {
+    if (typeof AL == = "undefined" || !AL.contexts) return 1;
+    let running = 1;
+    for (const id in AL.contexts) {
+        const ctx = AL.contexts[id];
+        if (!ctx || !ctx.audioCtx) continue;
+        if (ctx.audioCtx.state != = "running") {
+            running = 0;
+            ctx.audioCtx.resume();
+        }
+    }
+    return running;
+});
+
+// Hands this frame's state to window.shopfloor (state.js).
+EM_JS(void, sf_web_publish,
+      (double frames, int scene, int hasPlayer, float x, float y, float z, int hasMoney, int money),
+      {
+          if (Module.shopfloorPublish)
+              Module.shopfloorPublish(frames, scene, hasPlayer, x, y, z, hasMoney, money);
+      });
+
+}  // namespace
+
+WebApp::WebApp() = default;
+WebApp::~WebApp() = default;
+
+bool WebApp::Start() {
+    if (!glfwInit()) {
+        LogLine("web", "cannot start GLFW");
+        return false;
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    UpdateCanvas();
+    window_ =
+        glfwCreateWindow(canvas_.pixelWidth, canvas_.pixelHeight, "Shopfloor", nullptr, nullptr);
+    if (!window_) {
+        LogLine("web", "this browser gives no WebGL2 context");
+        return false;
+    }
+    glfwMakeContextCurrent(window_);
+
+    world_ = std::make_unique<World>();
+    Services& services = world_->GetServices();
+    if (LocalStorageBackend::Available())
+        services.UseStoreBackends(std::make_unique<LocalStorageBackend>("save"),
+                                  std::make_unique<LocalStorageBackend>("prefs"));
+    else
+        LogLine("save", "the browser keeps no local storage here; progress is not kept");
+    services.UseHaptics(std::make_unique<WebHaptics>());
+    RegisterGameScenes(*world_);
+    world_->sceneLoaded.Subscribe(this, [this](Scene&) {
+        const PlayerController* player = world_->FindObjectOfType<PlayerController>();
+        playerId_ = player ? player->gameObject->Id() : ObjectId{};
+    });
+
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+    sf_web_listen_pagehide();
+
+    UpdateCanvas();
+    world_->LoadSceneNow(0);  // the start-up scene moves on to the saved area
+    last_ = emscripten_get_now();
+    return true;
+}
+
+void WebApp::Tick() {
+    const double now = emscripten_get_now();
+    const double real = (now - last_) / 1000.0;
+    last_ = now;
+    UpdateCanvas();
+    // The world's clock cuts long stalls (a tab in the background, a slow first frame).
+    world_->Tick(SecondsToTicks(std::max(real, 0.0)));
+    Draw();
+    ++frames_;
+    Publish();
+}
+
+void WebApp::UpdateCanvas() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    CanvasSize size;
+    size.cssWidth = static_cast<float>(std::max(cssWidth, 1.0));
+    size.cssHeight = static_cast<float>(std::max(cssHeight, 1.0));
+    size.pixelWidth = std::max(1, static_cast<int>(std::lround(size.cssWidth * ratio)));
+    size.pixelHeight = std::max(1, static_cast<int>(std::lround(size.cssHeight * ratio)));
+    if (size.pixelWidth != canvas_.pixelWidth || size.pixelHeight != canvas_.pixelHeight)
+        emscripten_set_canvas_element_size(kCanvas, size.pixelWidth, size.pixelHeight);
+    canvas_ = size;
+    pointer_.SetCanvas(size);
+    if (world_) {  // the game lays its screen out for the framebuffer, as on a phone
+        world_->screen.width = size.pixelWidth;
+        world_->screen.height = size.pixelHeight;
+        world_->screen.dpi = static_cast<float>(96.0 * ratio);
+    }
+}
+
+void WebApp::Draw() {
+    glViewport(0, 0, canvas_.pixelWidth, canvas_.pixelHeight);
+    glClearColor(0.19f, 0.30f, 0.47f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// ---------------------------------------------------------------- the page's events
+
+void WebApp::Give(const std::optional<PointerEvent>& event) {
+    if (!event || !world_ || hidden_) return;
+    world_->input.QueuePointer(*event);
+    if (event->phase != PointerPhase::Move) ResumeAudio();
+}
+
+void WebApp::Touch(int type, long finger, Vector2 css) {
+    switch (type) {
+        case EMSCRIPTEN_EVENT_TOUCHSTART:
+            Give(pointer_.FingerDown(finger, css));
+            break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE:
+            Give(pointer_.FingerMove(finger, css));
+            break;
+        case EMSCRIPTEN_EVENT_TOUCHEND:
+        case EMSCRIPTEN_EVENT_TOUCHCANCEL:
+            Give(pointer_.FingerUp(finger, css));
+            break;
+        default:
+            break;
+    }
+}
+
+void WebApp::Mouse(int type, int button, Vector2 css) {
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            if (button == 0) Give(pointer_.MouseDown(css));
+            break;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE:
+            Give(pointer_.MouseMove(css));
+            break;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            if (button == 0) Give(pointer_.MouseUp(css));
+            break;
+        default:
+            break;
+    }
+}
+
+void WebApp::SetHidden(bool hidden) {
+    if (!world_ || hidden == hidden_) return;
+    if (hidden) Give(pointer_.Release());  // no lift reaches a hidden page
+    hidden_ = hidden;
+    world_->SendApplicationPause(hidden);  // the game saves on pause
+    last_ = emscripten_get_now();          // the time away is no game time
+}
+
+void WebApp::PageHide() {
+    if (world_) world_->SendApplicationQuit();  // the game saves what it keeps
+}
+
+void WebApp::ResumeAudio() {
+    if (!audioResumed_) audioResumed_ = sf_web_resume_audio() == 1;
+}
+
+// ---------------------------------------------------------------- the page's state
+
+GameObject* WebApp::FindObject(const std::string& path) const {
+    if (!world_) return nullptr;
+    if (Scene* scene = world_->ActiveScene())
+        if (GameObject* go = scene->Find(path)) return go;
+    return world_->Find(path);
+}
+
+void WebApp::Publish() {
+    const Scene* scene = world_->ActiveScene();
+    const auto* player = dynamic_cast<const GameObject*>(world_->Registry().Resolve(playerId_));
+    const Vector3 p = player ? player->transform.Position() : Vector3(0.0f);
+    const bool hasMoney = CashManager::instance != nullptr;
+    sf_web_publish(static_cast<double>(frames_), scene ? scene->buildIndex : -1, player ? 1 : 0,
+                   p.x, p.y, p.z, hasMoney ? 1 : 0, hasMoney ? CashManager::instance->money : 0);
+}
+
+}  // namespace sf

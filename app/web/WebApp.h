@@ -1,0 +1,69 @@
+// The browser front end: the world on a WebGL2 canvas (emscripten's GLFW), the page's touches
+// and mouse as the game's pointer, the stores in local storage, vibration, and the page's
+// visibility as the app's pause and quit. Start-up, one Tick() per browser frame (requested by
+// emscripten_set_main_loop), nothing to shut down: a page is simply left.
+//
+// The canvas keeps the page's layout (a portrait column, see index.html); its framebuffer is
+// its CSS size times the device pixel ratio, capped at 2 so large phones do not pay for
+// pixels nobody sees. Each frame the page's state object (window.shopfloor, state.js) is
+// updated for tests and tools.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/web/PagePointer.h"
+#include "platform/Handle.h"
+
+struct GLFWwindow;
+
+namespace sf {
+
+class World;
+class GameObject;
+class Scene;
+
+class WebApp {
+public:
+    WebApp();
+    ~WebApp();
+    WebApp(const WebApp&) = delete;
+    WebApp& operator=(const WebApp&) = delete;
+
+    // The canvas, the world and its backends, the first scene; false (after a line) when the
+    // browser gives no WebGL2.
+    bool Start();
+    // One browser frame: the world's frame on real time, drawing, the page's state.
+    void Tick();
+
+    // The page's events.
+    void Touch(int type, long finger, Vector2 css);  // EMSCRIPTEN_EVENT_TOUCH*
+    void Mouse(int type, int button, Vector2 css);   // EMSCRIPTEN_EVENT_MOUSE*
+    void SetHidden(bool hidden);                     // the app's pause and resume
+    void PageHide();                                 // the app's quit; the page may come back
+
+    // Queries for tests and tools (window.shopfloor): the object at a scene path.
+    GameObject* FindObject(const std::string& path) const;
+    World& GetWorld() { return *world_; }
+
+private:
+    void Give(const std::optional<PointerEvent>& event);
+    void UpdateCanvas();
+    void Draw();
+    void Publish();
+    void ResumeAudio();
+
+    std::unique_ptr<World> world_;
+    GLFWwindow* window_ = nullptr;
+    PagePointer pointer_;
+    CanvasSize canvas_;
+    ObjectId playerId_;  // found again after every scene load; a stale id resolves to null
+    bool hidden_ = false;
+    bool audioResumed_ = false;
+    double last_ = 0;  // ms, emscripten_get_now()
+    long frames_ = 0;  // frames drawn
+};
+
+}  // namespace sf

@@ -1,0 +1,92 @@
+// The browser build in headless Chromium at a phone's viewport (360×640 CSS pixels, device
+// pixel ratio 2, touch): the page comes up and draws the shop, a touch drag moves the player,
+// and money earned is still there after a reload and after the browser is closed and opened
+// again. Build the page first (scripts/build-web.sh); scripts/test.sh does both.
+import assert from "node:assert/strict";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { after, before, describe, test } from "node:test";
+import { join } from "node:path";
+import { changedShare, colourCount, decodePng, pixel } from "./png.mjs";
+import {
+  Finger, drag, launch, newProfile, openGame, pageDir, serve, sleep, state, walkTo, waitForShop,
+} from "./harness.mjs";
+
+const shots = process.env.SHOPFLOOR_WEB_SHOTS || join(pageDir, "../page-test");
+mkdirSync(shots, { recursive: true });
+
+async function screenshot(page, name) {
+  const png = await page.screenshot();
+  writeFileSync(join(shots, `${name}.png`), png);
+  return decodePng(png);
+}
+
+describe("the page in a phone's browser", { timeout: 240000 }, () => {
+  let stop, profile, context, page, finger, lines;
+
+  before(async () => {
+    stop = await serve();
+    profile = newProfile();
+    context = await launch(profile.dir);
+    page = context.pages()[0] || (await context.newPage());
+    finger = new Finger(await context.newCDPSession(page));
+  });
+
+  after(async () => {
+    await context?.close();
+    profile?.remove();
+    stop?.();
+  });
+
+  test("loads and draws its first frame over the whole phone screen", async () => {
+    lines = await openGame(page);
+    const s = await state(page);
+    assert.ok(s.firstFrameMs > 0, "the first frame's time is known");
+    const image = await screenshot(page, "first-frame");
+    assert.equal(image.width, 720);
+    assert.equal(image.height, 1280);
+    // The canvas covers the screen: no page background (#1b2333) shows at the corners.
+    for (const [x, y] of [[2, 2], [717, 2], [2, 1277], [717, 1277]])
+      assert.notDeepEqual(pixel(image, x, y).slice(0, 3), [0x1b, 0x23, 0x33], `corner ${x},${y}`);
+    assert.ok(colourCount(image) > 40, `a drawn shop has many colours, saw ${colourCount(image)}`);
+    assert.ok(!lines.some((l) => l.startsWith("page error")), lines.join("\n"));
+  });
+
+  test("a touch drag up the screen walks the player up the shop", async () => {
+    const before = (await state(page)).player;
+    const shotBefore = await screenshot(page, "before-drag");
+    await drag(finger, [180, 460], [180, 400], 300, 900);
+    await sleep(300);  // the character stops
+    const after = (await state(page)).player;
+    const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
+    assert.ok(moved > 1, `the player moved ${moved.toFixed(2)} m`);
+    assert.ok(after[2] - before[2] > Math.abs(after[0] - before[0]), "mostly up the screen (+z)");
+    const shotAfter = await screenshot(page, "after-drag");
+    const share = changedShare(shotBefore, shotAfter);
+    assert.ok(share > 0.05, `the view followed the player (${(share * 100).toFixed(1)} % of pixels changed)`);
+  });
+
+  test("money earned at the counter is still there after a reload and a new browser", async () => {
+    await walkTo(page, finger, "Inventories/AppleInventory");
+    await sleep(1500);  // apples onto the stack, one every 0.3 s
+    await walkTo(page, finger, "Shelves/AppleShelf");
+    await sleep(1000);
+    await walkTo(page, finger, "Checkout/CashCounter/CashierPos");
+    await page.waitForFunction(() => shopfloor.money > 0, null, { timeout: 90000, polling: 100 });
+    await sleep(500);
+    const earned = (await state(page)).money;
+    await screenshot(page, "earned");
+
+    await page.reload();
+    await waitForShop(page);
+    const reloaded = (await state(page)).money;
+    assert.ok(reloaded >= earned, `after a reload: ${reloaded}, earned ${earned}`);
+
+    await context.close();
+    context = await launch(profile.dir);
+    page = context.pages()[0] || (await context.newPage());
+    await openGame(page);
+    const reopened = (await state(page)).money;
+    assert.ok(reopened >= earned, `in a new browser: ${reopened}, earned ${earned}`);
+    await screenshot(page, "reopened");
+  });
+});
