@@ -48,35 +48,41 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* app) {
 }
 
 // pagehide has no html5.h callback; it comes back into WebApp::PageHide through main.cpp.
+// clang-format off
 EM_JS(void, sf_web_listen_pagehide, (), {
     window.addEventListener(
         "pagehide", function() { Module["_sf_web_page_hide"](); });
 });
+// clang-format on
 
 // OpenAL's audio contexts start suspended until a gesture; emscripten resumes them on the
 // first touchstart, which some browsers do not count as one, so every press asks again
 // until one is running.
+// clang-format off
 EM_JS(int, sf_web_resume_audio, (), {
-    if (typeof AL == = "undefined" || !AL.contexts) return 1;
+    if (typeof AL === "undefined" || !AL.contexts) return 1;
     let running = 1;
     for (const id in AL.contexts) {
         const ctx = AL.contexts[id];
         if (!ctx || !ctx.audioCtx) continue;
-        if (ctx.audioCtx.state != = "running") {
+        if (ctx.audioCtx.state !== "running") {
             running = 0;
             ctx.audioCtx.resume();
         }
     }
     return running;
 });
+// clang-format on
 
 // Hands this frame's state to window.shopfloor (state.js).
+// clang-format off
 EM_JS(void, sf_web_publish,
       (double frames, int scene, int hasPlayer, float x, float y, float z, int hasMoney, int money),
       {
           if (Module.shopfloorPublish)
               Module.shopfloorPublish(frames, scene, hasPlayer, x, y, z, hasMoney, money);
       });
+// clang-format on
 
 }  // namespace
 

@@ -24,9 +24,11 @@ void Frame() {
     app->Tick();
 }
 
+// clang-format off
 EM_JS(void, sf_web_start_failed, (), {
     if (Module.onStartFailed) Module.onStartFailed();
 });
+// clang-format on
 
 }  // namespace
 

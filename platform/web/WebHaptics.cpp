@@ -20,14 +20,16 @@ constexpr std::array<std::span<const int>, static_cast<size_t>(HapticPattern::Co
     kLight, kMedium, kHeavy, kSuccess, kFailure};
 
 // vibrate() is missing on some browsers and throws or returns false on others before a touch.
+// clang-format off
 EM_JS(void, sf_vibrate, (const int* pattern, int count), {
     try {
-        if (typeof navigator == = "undefined" || !navigator.vibrate) return;
+        if (typeof navigator === "undefined" || !navigator.vibrate) return;
         const start = pattern >> 2;
         navigator.vibrate(Array.from(HEAP32.subarray(start, start + count)));
     } catch (e) {
     }
 });
+// clang-format on
 
 }  // namespace
 
