@@ -96,6 +96,7 @@ bool WebApp::Start() {
     }
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_ALPHA_BITS, 0);  // an opaque canvas: nothing of the page shows through
     UpdateCanvas();
     window_ =
         glfwCreateWindow(canvas_.pixelWidth, canvas_.pixelHeight, "Shopfloor", nullptr, nullptr);
