@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "money/CashManager.h"
 #include "platform/Log.h"
@@ -77,10 +78,11 @@ EM_JS(int, sf_web_resume_audio, (), {
 // Hands this frame's state to window.shopfloor (state.js).
 // clang-format off
 EM_JS(void, sf_web_publish,
-      (double frames, int scene, int hasPlayer, float x, float y, float z, int hasMoney, int money),
+      (double frames, int scene, int hasPlayer, float x, float y, float z, int hasMoney, int money,
+       double worldMs, double drawMs),
       {
           if (Module.shopfloorPublish)
-              Module.shopfloorPublish(frames, scene, hasPlayer, x, y, z, hasMoney, money);
+              Module.shopfloorPublish(frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs);
       });
 // clang-format on
 
@@ -131,7 +133,9 @@ bool WebApp::Start() {
     sf_web_listen_pagehide();
 
     UpdateCanvas();
+    const double sceneStart = emscripten_get_now();
     world_->LoadSceneNow(0);  // the start-up scene moves on to the saved area
+    std::printf("shopfloor: started: first scene %.0f ms\n", emscripten_get_now() - sceneStart);
     last_ = emscripten_get_now();
     return true;
 }
@@ -143,7 +147,11 @@ void WebApp::Tick() {
     UpdateCanvas();
     // The world's clock cuts long stalls (a tab in the background, a slow first frame).
     world_->Tick(SecondsToTicks(std::max(real, 0.0)));
+    const double ticked = emscripten_get_now();
     Draw();
+    const double drawn = emscripten_get_now();
+    worldMs_ = ticked - now;
+    drawMs_ = drawn - ticked;
     ++frames_;
     Publish();
 }
@@ -246,7 +254,8 @@ void WebApp::Publish() {
     const Vector3 p = player ? player->transform.Position() : Vector3(0.0f);
     const bool hasMoney = CashManager::instance != nullptr;
     sf_web_publish(static_cast<double>(frames_), scene ? scene->buildIndex : -1, player ? 1 : 0,
-                   p.x, p.y, p.z, hasMoney ? 1 : 0, hasMoney ? CashManager::instance->money : 0);
+                   p.x, p.y, p.z, hasMoney ? 1 : 0, hasMoney ? CashManager::instance->money : 0,
+                   worldMs_, drawMs_);
 }
 
 }  // namespace sf

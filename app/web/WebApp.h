@@ -62,8 +62,9 @@ private:
     ObjectId playerId_;  // found again after every scene load; a stale id resolves to null
     bool hidden_ = false;
     bool audioResumed_ = false;
-    double last_ = 0;  // ms, emscripten_get_now()
-    long frames_ = 0;  // frames drawn
+    double last_ = 0;                  // ms, emscripten_get_now()
+    long frames_ = 0;                  // frames drawn
+    double worldMs_ = 0, drawMs_ = 0;  // the last frame's world tick and drawing (CPU), ms
 };
 
 }  // namespace sf

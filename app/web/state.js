@@ -6,13 +6,14 @@
 //   scene          build index of the active scene (-1 before the first)
 //   playerPosition [x, y, z] of the player, or null when the scene has none
 //   money          the wallet, or null when the scene has none
+//   worldMs/drawMs the last frame's world tick and drawing calls on the CPU, ms
 //   positionOf(path)            [x, y, z] of the object at a scene path, or null
 //   pathTo(path)                walkable corners [[x, y, z], …] from the player to it, or null
 (function () {
-  const state = { frames: 0, firstFrameMs: 0, scene: -1, player: null, money: null };
+  const state = { frames: 0, firstFrameMs: 0, scene: -1, player: null, money: null, worldMs: 0, drawMs: 0 };
   const times = new Float64Array(128);  // when the last frames ended, a ring
 
-  Module["shopfloorPublish"] = function (frames, scene, hasPlayer, x, y, z, hasMoney, money) {
+  Module["shopfloorPublish"] = function (frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs) {
     const now = performance.now();
     if (state.frames === 0 && frames > 0) {
       state.firstFrameMs = now;
@@ -23,6 +24,8 @@
     state.scene = scene;
     state.player = hasPlayer ? [x, y, z] : null;
     state.money = hasMoney ? money : null;
+    state.worldMs = worldMs;
+    state.drawMs = drawMs;
   };
 
   function fps() {
@@ -51,6 +54,8 @@
     get scene() { return state.scene; },
     get playerPosition() { return state.player ? state.player.slice() : null; },
     get money() { return state.money; },
+    get worldMs() { return state.worldMs; },
+    get drawMs() { return state.drawMs; },
     positionOf(path) {
       if (!ready()) return null;
       return ccall("sf_web_position_of", "number", ["string"], [String(path)]) ? points(1)[0] : null;

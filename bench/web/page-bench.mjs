@@ -33,17 +33,18 @@ function downloads() {
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 async function firstFrames() {
-  const times = [];
+  const times = [], started = [];
   for (let i = 0; i < loads; ++i) {
     const profile = newProfile();
     const context = await launch(profile.dir);
     const page = context.pages()[0] || (await context.newPage());
-    await openGame(page);
+    const lines = await openGame(page);
     times.push(await page.evaluate(() => shopfloor.firstFrameMs));
+    started.push(...lines.filter((l) => l.includes("started")));
     await context.close();
     profile.remove();
   }
-  return { ms: times.map((t) => Math.round(t)), medianMs: Math.round(median(times)) };
+  return { ms: times.map((t) => Math.round(t)), medianMs: Math.round(median(times)), started };
 }
 
 // All eight shelves and their assistants, spawners at 3 s, the cashier hired, area 2 open.
@@ -70,11 +71,12 @@ async function fullShopFps() {
   }, fullShop);
   await openGame(page);
   await sleep(3000);  // warm-up: meshes made, buffers grown, first customers in
-  const samples = [];
+  const samples = [], cpu = [];
   const start = await page.evaluate(() => ({ frames: shopfloor.frames, t: performance.now() }));
-  for (let s = 0; s < seconds; ++s) {
-    await sleep(1000);
-    samples.push(await page.evaluate(() => shopfloor.fps));
+  for (let s = 0; s < seconds * 10; ++s) {
+    await sleep(100);
+    cpu.push(await page.evaluate(() => [shopfloor.worldMs, shopfloor.drawMs]));
+    if (s % 10 === 9) samples.push(await page.evaluate(() => shopfloor.fps));
   }
   const end = await page.evaluate(() => ({ frames: shopfloor.frames, t: performance.now() }));
   // The game kept the saved shop (a first-run reset would have written the shelves off).
@@ -88,6 +90,9 @@ async function fullShopFps() {
     seconds,
     fps: Math.round(((end.frames - start.frames) * 10000) / (end.t - start.t)) / 10,
     perSecond: samples.map((f) => Math.round(f * 10) / 10),
+    // CPU time of the main thread's parts of a frame (the GPU's share is not in these).
+    medianWorldMs: Math.round(median(cpu.map((c) => c[0])) * 100) / 100,
+    medianDrawMs: Math.round(median(cpu.map((c) => c[1])) * 100) / 100,
     shelvesBought: shelves,
     screenshot: join(pageDir, "../page-bench.png"),
   };

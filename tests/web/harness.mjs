@@ -2,6 +2,8 @@
 // port (local storage belongs to the origin, port included, so a reload finds its saves),
 // Debian's Chromium headless through Playwright at a phone's viewport, touches sent through
 // the DevTools protocol, and a finger that walks the player along the walkable path.
+// Environment: SHOPFLOOR_PAGE_DIR (the built page), SHOPFLOOR_WEB_PORT, SHOPFLOOR_CHROMIUM (the
+// browser, e.g. a wrapper that pins it to two cores), SHOPFLOOR_WEB_DPR (device pixel ratio).
 import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -44,7 +46,7 @@ const chromiumArgs = [
 ];
 
 export const phone = {
-  viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  viewport: { width: 360, height: 640 }, deviceScaleFactor: Number(process.env.SHOPFLOOR_WEB_DPR || 2), hasTouch: true, isMobile: true,
 };
 
 // A browser whose profile (and so local storage) lives in `profileDir` across launches.
