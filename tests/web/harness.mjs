@@ -42,7 +42,6 @@ export async function serve() {
 const chromiumArgs = [
   "--disable-background-networking", "--disable-component-update", "--disable-sync",
   "--no-first-run", "--disable-quic", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-  "--autoplay-policy=no-user-gesture-required",
 ];
 
 export const phone = {
@@ -83,6 +82,23 @@ export async function waitForShop(page, timeout = 30000, lines = []) {
   } catch (e) {
     throw new Error(`the game did not come up: ${e.message}\npage said:\n${lines.join("\n")}`);
   }
+}
+
+// The state of the page's audio contexts (emscripten's OpenAL keeps them in AL.contexts).
+export const audioStates = (page) =>
+  page.evaluate(() =>
+    typeof AL === "undefined" ? [] : Object.values(AL.contexts || {}).filter(Boolean).map((c) => c.audioCtx.state));
+
+// Records every navigator.vibrate pattern into window.vibrations, before the page's scripts run.
+export function recordVibrations(context) {
+  return context.addInitScript(() => {
+    window.vibrations = [];
+    const real = navigator.vibrate ? navigator.vibrate.bind(navigator) : null;
+    navigator.vibrate = (pattern) => {
+      window.vibrations.push(pattern);
+      return real ? real(pattern) : true;
+    };
+  });
 }
 
 export const state = (page) =>

@@ -8,7 +8,8 @@ import { after, before, describe, test } from "node:test";
 import { join } from "node:path";
 import { changedShare, colourCount, decodePng, pixel } from "./png.mjs";
 import {
-  Finger, drag, launch, newProfile, openGame, pageDir, serve, sleep, state, walkTo, waitForShop,
+  Finger, audioStates, drag, launch, newProfile, openGame, pageDir, recordVibrations, serve, sleep,
+  state, walkTo, waitForShop,
 } from "./harness.mjs";
 
 const shots = process.env.SHOPFLOOR_WEB_SHOTS || join(pageDir, "../page-test");
@@ -27,6 +28,7 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     stop = await serve();
     profile = newProfile();
     context = await launch(profile.dir);
+    await recordVibrations(context);
     page = context.pages()[0] || (await context.newPage());
     finger = new Finger(await context.newCDPSession(page));
   });
@@ -51,7 +53,9 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     assert.ok(!lines.some((l) => l.startsWith("page error")), lines.join("\n"));
   });
 
-  test("a touch drag up the screen walks the player up the shop", async () => {
+  test("a touch drag up the screen walks the player up the shop, and sound starts with it", async () => {
+    assert.ok((await audioStates(page)).length > 0, "the game opened its sound");
+    assert.ok((await audioStates(page)).every((s) => s !== "running"), "sound waits for a gesture");
     const before = (await state(page)).player;
     const shotBefore = await screenshot(page, "before-drag");
     await drag(finger, [180, 460], [180, 400], 300, 900);
@@ -60,12 +64,13 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
     assert.ok(moved > 1, `the player moved ${moved.toFixed(2)} m`);
     assert.ok(after[2] - before[2] > Math.abs(after[0] - before[0]), "mostly up the screen (+z)");
+    assert.ok((await audioStates(page)).every((s) => s === "running"), "sound runs after the touch");
     const shotAfter = await screenshot(page, "after-drag");
     const share = changedShare(shotBefore, shotAfter);
     assert.ok(share > 0.05, `the view followed the player (${(share * 100).toFixed(1)} % of pixels changed)`);
   });
 
-  test("money earned at the counter is still there after a reload and a new browser", async () => {
+  test("money earned at the counter vibrates, and is still there after a reload and a new browser", async () => {
     await walkTo(page, finger, "Inventories/AppleInventory");
     await sleep(1500);  // apples onto the stack, one every 0.3 s
     await walkTo(page, finger, "Shelves/AppleShelf");
@@ -75,6 +80,10 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     await sleep(500);
     const earned = (await state(page)).money;
     await screenshot(page, "earned");
+    const vibrations = await page.evaluate(() => window.vibrations);
+    assert.ok(vibrations.length > 0, "serving and collecting vibrate");
+    for (const v of vibrations)
+      assert.ok(Array.isArray(v) && v.length % 2 === 1 && v.every((ms) => ms > 0 && ms <= 100), JSON.stringify(v));
 
     await page.reload();
     await waitForShop(page);
