@@ -37,9 +37,10 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* app) {
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* app) {
-    // Moves and lifts are heard on the window, so a drag that leaves the canvas still ends.
+    // Moves and lifts are heard on the window, so a drag that leaves the canvas still ends;
+    // the app turns their window coordinates into the canvas's.
     static_cast<WebApp*>(app)->Mouse(
-        type, e->button, {static_cast<float>(e->canvasX), static_cast<float>(e->canvasY)});
+        type, e->button, {static_cast<float>(e->clientX), static_cast<float>(e->clientY)});
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN;  // no text selection on a press
 }
 
@@ -72,6 +73,15 @@ EM_JS(int, sf_web_resume_audio, (), {
         }
     }
     return running;
+});
+// clang-format on
+
+// Where the canvas's top-left corner lies in the window, CSS pixels.
+// clang-format off
+EM_JS(void, sf_web_canvas_origin, (float* left, float* top), {
+    const r = Module.canvas.getBoundingClientRect();
+    HEAPF32[left >> 2] = r.left;
+    HEAPF32[top >> 2] = r.top;
 });
 // clang-format on
 
@@ -169,6 +179,7 @@ void WebApp::UpdateCanvas() {
         emscripten_set_canvas_element_size(kCanvas, size.pixelWidth, size.pixelHeight);
     canvas_ = size;
     pointer_.SetCanvas(size);
+    sf_web_canvas_origin(&canvasOrigin_.x, &canvasOrigin_.y);
     if (world_) {  // the game lays its screen out for the framebuffer, as on a phone
         world_->screen.width = size.pixelWidth;
         world_->screen.height = size.pixelHeight;
@@ -207,7 +218,8 @@ void WebApp::Touch(int type, long finger, Vector2 css) {
     }
 }
 
-void WebApp::Mouse(int type, int button, Vector2 css) {
+void WebApp::Mouse(int type, int button, Vector2 client) {
+    const Vector2 css = client - canvasOrigin_;
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             if (button == 0) Give(pointer_.MouseDown(css));

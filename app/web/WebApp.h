@@ -39,10 +39,10 @@ public:
     void Tick();
 
     // The page's events.
-    void Touch(int type, long finger, Vector2 css);  // EMSCRIPTEN_EVENT_TOUCH*
-    void Mouse(int type, int button, Vector2 css);   // EMSCRIPTEN_EVENT_MOUSE*
-    void SetHidden(bool hidden);                     // the app's pause and resume
-    void PageHide();                                 // the app's quit; the page may come back
+    void Touch(int type, long finger, Vector2 css);    // EMSCRIPTEN_EVENT_TOUCH*
+    void Mouse(int type, int button, Vector2 client);  // EMSCRIPTEN_EVENT_MOUSE*, window CSS px
+    void SetHidden(bool hidden);                       // the app's pause and resume
+    void PageHide();                                   // the app's quit; the page may come back
 
     // Queries for tests and tools (window.shopfloor): the object at a scene path.
     GameObject* FindObject(const std::string& path) const;
@@ -59,7 +59,8 @@ private:
     GLFWwindow* window_ = nullptr;
     PagePointer pointer_;
     CanvasSize canvas_;
-    ObjectId playerId_;  // found again after every scene load; a stale id resolves to null
+    Vector2 canvasOrigin_{0.0f};  // the canvas's top-left in the window, CSS pixels
+    ObjectId playerId_;           // found again after every scene load; a stale id resolves to null
     bool hidden_ = false;
     bool audioResumed_ = false;
     double last_ = 0;                  // ms, emscripten_get_now()

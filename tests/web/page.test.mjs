@@ -70,6 +70,22 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     assert.ok(share > 0.05, `the view followed the player (${(share * 100).toFixed(1)} % of pixels changed)`);
   });
 
+  test("a mouse drag walks the player too", async () => {
+    const before = (await state(page)).player;
+    await page.mouse.move(180, 460);
+    await page.mouse.down();
+    await sleep(60);
+    for (let i = 1; i <= 10; ++i) {
+      await page.mouse.move(180 - 4 * i, 460);
+      await sleep(16);
+    }
+    await sleep(600);
+    await page.mouse.up();
+    await sleep(300);
+    const after = (await state(page)).player;
+    assert.ok(before[0] - after[0] > 0.5, `left by ${(before[0] - after[0]).toFixed(2)} m`);
+  });
+
   test("money earned at the counter vibrates, and is still there after a reload and a new browser", async () => {
     await walkTo(page, finger, "Inventories/AppleInventory");
     await sleep(1500);  // apples onto the stack, one every 0.3 s
