@@ -114,4 +114,20 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     assert.ok(reopened >= earned, `in a new browser: ${reopened}, earned ${earned}`);
     await screenshot(page, "reopened");
   });
+
+  test("on a landscape screen the game keeps a centred portrait column", async () => {
+    const wide = await context.newPage();
+    await wide.setViewportSize({ width: 1280, height: 720 });
+    await openGame(wide);
+    const box = await wide.evaluate(() => {
+      const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+      return { left: r.left, width: r.width, height: r.height, pixels: [c.width, c.height] };
+    });
+    assert.equal(Math.round(box.height), 720);
+    assert.equal(Math.round(box.width), 405);  // 9:16
+    assert.equal(Math.round(box.left), Math.round((1280 - 405) / 2));
+    assert.deepEqual(box.pixels, [810, 1440]);  // drawn at the device pixel ratio
+    await wide.screenshot({ path: join(shots, "landscape.png") });
+    await wide.close();
+  });
 });
