@@ -25,6 +25,7 @@
 #include "platform/Collider.h"
 #include "platform/NavMeshObstacle.h"
 #include "platform/NavMeshSurface.h"
+#include "platform/ParticleBurst.h"
 #include "platform/Rigidbody.h"
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
@@ -124,6 +125,13 @@ void BuildFloor(Scene& s, const AreaDesign& d, GameObject* root) {
         auto* surface = f->AddComponent<NavMeshSurface>();
         surface->size = size;
     };
+    // Grass all round, so that the camera never looks past the world's edge (not walkable).
+    GameObject* ground = Node(s, root, "Ground", {0, -0.02f, 0});
+    auto* grass = ground->AddComponent<Look>();
+    grass->shape = MeshShape::Plane;
+    grass->size = {120, 0, 120};
+    grass->color = {0.55f, 0.72f, 0.45f, 1};
+    grass->castShadow = false;
     floor("ShopFloor", {0, 0, 0}, {2 * kShopHalfWidth, 0, 2 * kShopHalfDepth}, d.floor);
     floor("Street", {0, 0, -16}, {2 * kShopHalfWidth + 6, 0, 8}, {0.62f, 0.63f, 0.66f, 1});
     floor("MapExit", {12.8f, 0, 9.75f}, {3.6f, 0, 3.5f}, d.accent);
@@ -175,7 +183,14 @@ ShelfManager* BuildShelf(Scene& s, const AreaDesign& d, Built& b, ProductType t,
     shelf->productType = t;
     shelf->data = b.data;
     TriggerBox(*holder, {kShelfSize.x + 0.6f, 2.0f, kShelfSize.z + 1.6f});
-    SolidBox(s, holder, "Body", Vector3(0.0f), kShelfSize, d.shelves);
+    // Solid to walkers as a whole, but drawn open at the front and the top so its products
+    // show to the camera above: a back panel and two sides around the boards.
+    Look* body = SolidBox(s, holder, "Body", Vector3(0.0f), kShelfSize, d.shelves)->GetComponent<Look>();
+    body->size = {kShelfSize.x, kShelfSize.y, 0.12f};
+    body->offset = {0, kShelfSize.y * 0.5f, kShelfSize.z * 0.5f - 0.06f};
+    for (float side : {-1.0f, 1.0f})
+        AddLookPart(*holder, "Side", MeshShape::Box, {0.1f, kShelfSize.y, kShelfSize.z}, d.shelves,
+                    {side * (kShelfSize.x - 0.1f) * 0.5f, kShelfSize.y * 0.5f, 0});
     // Three boards of four slots, filled bottom board first, left to right.
     for (int board = 0; board < 3; ++board) {
         AddLookPart(*holder, "Board" + std::to_string(board), MeshShape::Box, {2.5f, 0.05f, 0.8f},
@@ -550,6 +565,14 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
 
     // The spots' references; one confetti effect serves them all, moved to the spot bought.
     GameObject* confetti = Node(s, nullptr, "Confetti", Vector3(0.0f));
+    auto* burst = confetti->AddComponent<ParticleBurst>();
+    burst->playOnEnable = true;  // the spot switches it off and on where the shelf opens
+    burst->count = 120;
+    burst->size = 0.28f;  // cards big enough to read from the camera's height
+    burst->speed = 8;
+    burst->offset = {0, 0.3f, 0};
+    burst->colors = {{0.95f, 0.3f, 0.3f, 1}, {0.98f, 0.8f, 0.2f, 1}, {0.3f, 0.75f, 0.95f, 1},
+                     {0.45f, 0.85f, 0.4f, 1}, {0.9f, 0.45f, 0.85f, 1}};
     confetti->SetActive(false);
     for (ShelfUnlockManager* spot : data.unlockers) {
         spot->data = b.data;

@@ -52,7 +52,7 @@ const Shape kShapes[] = {
     {"timescale", CommandKind::TimeScale, 1, 1}, {"store", CommandKind::StoreSet, 4, 1000},
     {"pause", CommandKind::Pause, 0, 0},       {"resume", CommandKind::Resume, 0, 0},
     {"quit", CommandKind::Quit, 0, 0},         {"dump", CommandKind::Dump, 0, 1},
-    {"print", CommandKind::Print, 0, 1000},
+    {"print", CommandKind::Print, 0, 1000},    {"screenshot", CommandKind::Screenshot, 1, 1},
     {"walk", CommandKind::WalkTo, 2, 3},
 };
 
@@ -162,6 +162,7 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
             return true;
         }
         case CommandKind::Dump:
+        case CommandKind::Screenshot:
             if (!words.empty()) cmd.text = words[0];
             return true;
         case CommandKind::Print:

@@ -12,6 +12,7 @@
 //   store get save int money          prints the value
 //   pause | resume | quit       the app lifecycle events
 //   dump [file]                 the scene as JSON, to stdout without a file
+//   screenshot file.png         the current frame as a PNG (shop-sim-gl only)
 //   print some text             echo a line to stdout
 //   walk to Shelves/AppleShelf [30]   steer the joystick like a finger along a walkable
 //                               path to that object (gives up after the seconds given)
@@ -24,7 +25,7 @@ namespace sf {
 
 enum class CommandKind {
     Load, Wait, Frames, Pointer, Drag, Key, TimeScale, StoreSet, StoreGet, Pause, Resume, Quit,
-    Dump, Print, WalkTo
+    Dump, Print, WalkTo, Screenshot
 };
 
 struct ScenarioCommand {
@@ -32,7 +33,7 @@ struct ScenarioCommand {
     int line = 0;
     std::vector<std::string> words;  // the command's arguments, as written
     std::vector<double> numbers;     // numeric arguments, parsed
-    std::string text;                // file for dump, text for print, value for store set
+    std::string text;                // file for dump and screenshot, text for print, value for store set
 };
 
 struct Scenario {

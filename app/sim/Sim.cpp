@@ -190,6 +190,13 @@ int Simulator::Execute(const ScenarioCommand& cmd, const Scenario& scenario, std
             return 0;
         }
         case CommandKind::Print: out << cmd.text << "\n"; return 0;
+        case CommandKind::Screenshot: {
+            if (!screenshot_)
+                return fail("this shop-sim was built without the GL backend; use shop-sim-gl for screenshots");
+            std::string error;
+            if (!screenshot_(w, cmd.text, error)) return fail("cannot write the screenshot: " + error);
+            return 0;
+        }
         case CommandKind::WalkTo: {
             std::string reason;
             const double limit = cmd.numbers.empty() ? 30.0 : cmd.numbers[0];

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/Scenario.h"
+#include "platform/Function.h"
 #include "platform/World.h"
 
 namespace sf {
@@ -41,6 +42,11 @@ public:
     bool QuitRequested() const { return quit_; }
     void Quit();
 
+    // Draws the current frame into a PNG file; false with `error` filled. Installed by
+    // shop-sim-gl; without it the screenshot command fails as bad input.
+    using ScreenshotHook = Callback<bool(World&, const std::string& file, std::string& error)>;
+    void SetScreenshotHook(ScreenshotHook hook) { screenshot_ = std::move(hook); }
+
     nlohmann::json Summary() const;
 
 private:
@@ -55,6 +61,7 @@ private:
     std::unique_ptr<World> world_;
     int64_t frameTicks_;
     bool quit_ = false;
+    ScreenshotHook screenshot_;
     std::chrono::steady_clock::time_point wallStart_;
 };
 

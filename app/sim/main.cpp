@@ -1,7 +1,8 @@
 // shop-sim: runs the game headless on simulated time, faster than real time.
 //   shop-sim [--scene N] [--seconds S] [--frame-time F] [--seed N] [--data-dir DIR]
 //            [--dump FILE] [scenario-file]
-// Prints a JSON summary on stdout at the end. Exit codes: 0 ok, 1 a scenario failed,
+// Prints a JSON summary on stdout at the end. shop-sim-gl is the same with the GL backend,
+// so that scenarios can take screenshots. Exit codes: 0 ok, 1 a scenario failed,
 // 2 bad input (options or a scenario line that cannot be parsed).
 #include <CLI/CLI.hpp>
 
@@ -10,6 +11,10 @@
 
 #include "app/sim/Sim.h"
 #include "platform/SceneDump.h"
+
+#if SHOPFLOOR_SIM_GL
+#include "app/sim/gl/GlScreenshots.h"
+#endif
 
 int main(int argc, char** argv) {
     sf::SimOptions options;
@@ -42,6 +47,10 @@ int main(int argc, char** argv) {
     }
 
     sf::Simulator sim(options);
+#if SHOPFLOOR_SIM_GL
+    sf::GlScreenshots screenshots;  // without a context the command fails as in shop-sim
+    screenshots.Attach(sim);
+#endif
     if (!sim.Load(options.scene)) return 2;
     int code = sim.Run(scenario, std::cout, std::cerr);
     if (code == 0 && options.seconds > 0) sim.RunSeconds(options.seconds);

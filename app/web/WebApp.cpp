@@ -1,6 +1,5 @@
 #include "app/web/WebApp.h"
 
-#include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #define GLFW_INCLUDE_NONE
@@ -9,11 +8,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
+#include "app/desktop/GameArt.h"
 #include "money/CashManager.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/gl/GlDevice.h"
+#include "platform/gl/Renderer.h"
+#include "platform/openal/OpenAlAudio.h"
 #include "platform/web/LocalStorageBackend.h"
 #include "platform/web/WebHaptics.h"
 #include "player/PlayerController.h"
@@ -24,6 +28,7 @@ namespace sf {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+constexpr const char* kFont = "/fonts/DejaVuSans-Bold.ttf";  // in shopfloor.data
 constexpr double kMaxPixelRatio = 2;  // sharper than this is lost on a phone, and costs
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* app) {
@@ -42,6 +47,12 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* app) {
     static_cast<WebApp*>(app)->Mouse(
         type, e->button, {static_cast<float>(e->clientX), static_cast<float>(e->clientY)});
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN;  // no text selection on a press
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* app) {
+    if (e->repeat) return EM_FALSE;
+    static_cast<WebApp*>(app)->KeyChanged(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    return EM_FALSE;  // the browser's own keys (reload, zoom) keep working
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* app) {
@@ -126,6 +137,7 @@ bool WebApp::Start() {
     else
         LogLine("save", "the browser keeps no local storage here; progress is not kept");
     services.UseHaptics(std::make_unique<WebHaptics>());
+    services.UseAudio(OpenDesktopAudio());  // emscripten's OpenAL on Web Audio
     RegisterGameScenes(*world_);
     world_->sceneLoaded.Subscribe(this, [this](Scene&) {
         const PlayerController* player = world_->FindObjectOfType<PlayerController>();
@@ -139,13 +151,22 @@ bool WebApp::Start() {
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
     sf_web_listen_pagehide();
 
+    device_ = std::make_unique<GlDevice>();
+    if (!device_->Ready()) return false;
+    renderer_ = std::make_unique<Renderer>(*device_);
+    const double initStart = emscripten_get_now();
+    renderer_->Init(GameRendererConfig(kFont));
+    const double initEnd = emscripten_get_now();
+
     UpdateCanvas();
-    const double sceneStart = emscripten_get_now();
     world_->LoadSceneNow(0);  // the start-up scene moves on to the saved area
-    std::printf("shopfloor: started: first scene %.0f ms\n", emscripten_get_now() - sceneStart);
+    std::printf("shopfloor: started: renderer %.0f ms, first scene %.0f ms\n", initEnd - initStart,
+                emscripten_get_now() - initEnd);
     last_ = emscripten_get_now();
     return true;
 }
@@ -155,6 +176,7 @@ void WebApp::Tick() {
     const double real = (now - last_) / 1000.0;
     last_ = now;
     UpdateCanvas();
+    FeedVirtualFinger();
     // The world's clock cuts long stalls (a tab in the background, a slow first frame).
     world_->Tick(SecondsToTicks(std::max(real, 0.0)));
     const double ticked = emscripten_get_now();
@@ -188,17 +210,37 @@ void WebApp::UpdateCanvas() {
 }
 
 void WebApp::Draw() {
-    glViewport(0, 0, canvas_.pixelWidth, canvas_.pixelHeight);
-    glClearColor(0.19f, 0.30f, 0.47f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer_->Render(*world_);
 }
 
 // ---------------------------------------------------------------- the page's events
 
 void WebApp::Give(const std::optional<PointerEvent>& event) {
     if (!event || !world_ || hidden_) return;
+    if (event->phase == PointerPhase::Down) {  // a real finger or the mouse takes over the keys'
+        fingerEvents_.clear();
+        finger_.Release(fingerEvents_);
+        for (const PointerEvent& e : fingerEvents_) world_->input.QueuePointer(e);
+    }
     world_->input.QueuePointer(*event);
     if (event->phase != PointerPhase::Move) ResumeAudio();
+}
+
+void WebApp::FeedVirtualFinger() {
+    fingerEvents_.clear();
+    const DirectionInput none;
+    finger_.Update(finger_.Direction(hidden_ ? none : keys_), pointer_.Held(), world_->screen,
+                   world_->time.physicsStepCount, fingerEvents_);
+    for (const PointerEvent& e : fingerEvents_) world_->input.QueuePointer(e);
+}
+
+void WebApp::KeyChanged(const char* code, bool down) {
+    const std::string_view c(code);
+    if (c == "KeyA" || c == "ArrowLeft") keys_.left = down;
+    if (c == "KeyD" || c == "ArrowRight") keys_.right = down;
+    if (c == "KeyW" || c == "ArrowUp") keys_.up = down;
+    if (c == "KeyS" || c == "ArrowDown") keys_.down = down;
+    if (down) ResumeAudio();  // a key press is a gesture too
 }
 
 void WebApp::Touch(int type, long finger, Vector2 css) {
@@ -237,7 +279,10 @@ void WebApp::Mouse(int type, int button, Vector2 client) {
 
 void WebApp::SetHidden(bool hidden) {
     if (!world_ || hidden == hidden_) return;
-    if (hidden) Give(pointer_.Release());  // no lift reaches a hidden page
+    if (hidden) {  // no lift reaches a hidden page
+        Give(pointer_.Release());
+        keys_ = {};
+    }
     hidden_ = hidden;
     world_->SendApplicationPause(hidden);  // the game saves on pause
     last_ = emscripten_get_now();          // the time away is no game time

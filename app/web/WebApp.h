@@ -1,5 +1,6 @@
-// The browser front end: the world on a WebGL2 canvas (emscripten's GLFW), the page's touches
-// and mouse as the game's pointer, the stores in local storage, vibration, and the page's
+// The browser front end: the world drawn on a WebGL2 canvas (emscripten's GLFW) by the shared
+// GL renderer, the page's touches and mouse as the game's pointer (WASD and the arrows as a
+// virtual finger), OpenAL sound, the stores in local storage, vibration, and the page's
 // visibility as the app's pause and quit. Start-up, one Tick() per browser frame (requested by
 // emscripten_set_main_loop), nothing to shut down: a page is simply left.
 //
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/VirtualFinger.h"
 #include "app/web/PagePointer.h"
 #include "platform/Handle.h"
 
@@ -23,6 +25,8 @@ namespace sf {
 
 class World;
 class GameObject;
+class GlDevice;
+class Renderer;
 class Scene;
 
 class WebApp {
@@ -41,6 +45,7 @@ public:
     // The page's events.
     void Touch(int type, long finger, Vector2 css);    // EMSCRIPTEN_EVENT_TOUCH*
     void Mouse(int type, int button, Vector2 client);  // EMSCRIPTEN_EVENT_MOUSE*, window CSS px
+    void KeyChanged(const char* code, bool down);      // KeyboardEvent.code ("KeyW", "ArrowUp")
     void SetHidden(bool hidden);                       // the app's pause and resume
     void PageHide();                                   // the app's quit; the page may come back
 
@@ -50,6 +55,7 @@ public:
 
 private:
     void Give(const std::optional<PointerEvent>& event);
+    void FeedVirtualFinger();
     void UpdateCanvas();
     void Draw();
     void Publish();
@@ -57,7 +63,12 @@ private:
 
     std::unique_ptr<World> world_;
     GLFWwindow* window_ = nullptr;
+    std::unique_ptr<GlDevice> device_;
+    std::unique_ptr<Renderer> renderer_;
     PagePointer pointer_;
+    VirtualFinger finger_;  // the arrow keys and WASD, as on the desktop
+    DirectionInput keys_;
+    std::vector<PointerEvent> fingerEvents_;
     CanvasSize canvas_;
     Vector2 canvasOrigin_{0.0f};  // the canvas's top-left in the window, CSS pixels
     ObjectId playerId_;           // found again after every scene load; a stale id resolves to null

@@ -1,0 +1,33 @@
+#include "app/desktop/GameArt.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/Log.h"
+#include "scenes/Prefabs.h"
+
+namespace sf {
+
+bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return !out.empty();
+}
+
+RendererConfig GameRendererConfig(const std::string& fontPath) {
+    RendererConfig config;
+    for (int i = 0; i < kProductCount; ++i) {
+        const ProductLook& look = LookOf(static_cast<ProductType>(i));
+        config.pictures.push_back({std::string(look.name), look.color});
+    }
+    config.pictures.push_back({"cash", {0.38f, 0.78f, 0.36f, 1}});  // the bill's look colour
+    config.pictures.push_back({"ring", {1, 1, 1, 1}});              // tinted by their images
+    config.pictures.push_back({"knob", {1, 1, 1, 1}});
+    config.textSprites = {"cash"};  // `<sprite=0>` in the game's texts is money
+    if (!ReadBinaryFile(fontPath, config.font))
+        LogLine("render", "cannot read the font '" + fontPath + "'; texts are not drawn");
+    return config;
+}
+
+}  // namespace sf

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/desktop/GameArt.h"
+#include "platform/Log.h"
+#include "platform/gl/Font.h"
+
+namespace sf {
+namespace {
+
+class FontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<uint8_t> ttf;
+        if (!ReadBinaryFile(kFontPath, ttf))
+            GTEST_SKIP() << "no " << kFontPath << " (fonts-dejavu-core)";
+        ASSERT_TRUE(font.Load(ttf, atlas));
+    }
+    std::vector<TextQuad> Lay(std::string_view tagged, const Rect& rect,
+                              TextAlignment align = TextAlignment::Center, float size = 48) {
+        ParsedText parsed;
+        ParseRichText(tagged, {1, 1, 1, 1}, {1, 1, 1, 1}, parsed);
+        std::vector<TextQuad> out;
+        lines = layout.Layout(font, parsed, size, rect, align, sprites, out);
+        return out;
+    }
+    static Rect Bounds(const std::vector<TextQuad>& quads) {
+        Vector2 lo(1e9f), hi(-1e9f);
+        for (const TextQuad& q : quads) {
+            lo = glm::min(lo, q.min);
+            hi = glm::max(hi, q.max);
+        }
+        return Rect::MinMax(lo, hi);
+    }
+
+    TextureAtlas atlas{1024, 1024};
+    Font font;
+    TextLayout layout;
+    std::vector<SpriteUv> sprites{{{0.1f, 0.1f}, {0.2f, 0.2f}}};
+    int lines = 0;
+};
+
+TEST_F(FontTest, TheBakeHoldsTheGameLettersAndFallsBackToAQuestionMark) {
+    EXPECT_GT(font.GlyphCount(), 100u);
+    const Glyph* a = font.Find('A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->codepoint, uint32_t('A'));
+    EXPECT_GT(a->size.x, 0);
+    EXPECT_GT(font.Find(' ')->advance, 0);
+    EXPECT_EQ(font.Find(0x4E2D)->codepoint, uint32_t('?'));
+    EXPECT_GT(font.Ascent(), 0);
+    EXPECT_LT(font.Descent(), 0);
+}
+
+TEST_F(FontTest, ColourTagsColourTheirLettersAndTheRestKeepsTheTextColour) {
+    const std::vector<TextQuad> q = Lay("<#FF0000FF>$</color>80", {0, 0, 400, 100});
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(q[0].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(q[1].color, (Color{1, 1, 1, 1}));
+    EXPECT_EQ(q[2].color, (Color{1, 1, 1, 1}));
+    EXPECT_LT(q[0].max.x, q[2].min.x + 1) << "laid out left to right";
+}
+
+TEST_F(FontTest, ASpriteTagIsASquarePictureOnTheLineBetweenItsWords) {
+    const std::vector<TextQuad> q = Lay("Tap <sprite=0> here <sprite=7>", {0, 0, 800, 100});
+    const auto picture =
+        std::find_if(q.begin(), q.end(), [](const TextQuad& t) { return !t.glyph; });
+    ASSERT_NE(picture, q.end());
+    EXPECT_EQ(std::count_if(q.begin(), q.end(), [](const TextQuad& t) { return !t.glyph; }), 1)
+        << "a picture index with no picture shows nothing";
+    EXPECT_NEAR(picture->max.x - picture->min.x, picture->max.y - picture->min.y, 0.01f);
+    EXPECT_EQ(picture->uvMin, sprites[0].uvMin);
+    ASSERT_EQ(picture - q.begin(), 3) << "after T, a, p (a space has no quad)";
+    EXPECT_GT(picture->min.x, q[2].max.x - 1) << "after 'Tap'";
+    EXPECT_LT(picture->max.x, q[4].min.x + 1) << "before 'here'";
+}
+
+TEST_F(FontTest, TheNineAlignmentsPlaceTheTextInsideItsRectangle) {
+    const Rect r{100, 100, 600, 300};
+    struct Case {
+        TextAlignment align;
+        int h, v;  // -1 left/bottom, 0 centre, 1 right/top
+    };
+    const Case cases[] = {{TextAlignment::TopLeft, -1, 1},     {TextAlignment::Top, 0, 1},
+                          {TextAlignment::TopRight, 1, 1},     {TextAlignment::Left, -1, 0},
+                          {TextAlignment::Center, 0, 0},       {TextAlignment::Right, 1, 0},
+                          {TextAlignment::BottomLeft, -1, -1}, {TextAlignment::Bottom, 0, -1},
+                          {TextAlignment::BottomRight, 1, -1}};
+    for (const Case& c : cases) {
+        const Rect b = Bounds(Lay("Shop", r, c.align));
+        SCOPED_TRACE(static_cast<int>(c.align));
+        // The distance field pads each glyph by a few pixels beyond its ink.
+        const float pad = Font::kPadding + 4.0f;
+        const float gotX = c.h < 0 ? b.x : c.h > 0 ? b.x + b.width : b.Center().x;
+        const float wantX = c.h < 0 ? r.x : c.h > 0 ? r.x + r.width : r.Center().x;
+        EXPECT_NEAR(gotX, wantX, pad);
+        const float gotY = c.v < 0 ? b.y : c.v > 0 ? b.y + b.height : b.Center().y;
+        const float wantY = c.v < 0 ? r.y : c.v > 0 ? r.y + r.height : r.Center().y;
+        EXPECT_NEAR(gotY, wantY, pad + (c.v < 0 ? 14 : 8));  // the descent sits below the letters
+    }
+}
+
+TEST_F(FontTest, LongTextsWrapAtSpacesWithinTheWidthAndNewlinesBreakLines) {
+    const Rect narrow{0, 0, 260, 400};
+    const std::vector<TextQuad> q = Lay("UNLOCK ALL SHELVES FIRST", narrow, TextAlignment::Top);
+    EXPECT_GE(lines, 2);
+    for (const TextQuad& t : q) EXPECT_LT(t.max.x, narrow.width + Font::kPadding + 2);
+    Lay("ONE\nTWO\n\nFOUR", {0, 0, 1000, 400});
+    EXPECT_EQ(lines, 4);
+    EXPECT_TRUE(Lay("", {0, 0, 100, 100}).empty());
+}
+
+TEST(Utf8, CodePointsAreDecodedAndBadBytesBecomeReplacements) {
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x99\x82\xFFz\xE2\x82";
+    std::vector<uint32_t> got;
+    for (size_t i = 0; i < text.size();) got.push_back(NextCodepoint(text, i));
+    const std::vector<uint32_t> want = {'a', 0xE9, 0x20AC, 0x1F642, 0xFFFD, 'z', 0xFFFD, 0xFFFD};
+    EXPECT_EQ(got, want);
+}
+
+TEST(FontLoad, BytesThatAreNoFontAreRefusedWithALine) {
+    TextureAtlas atlas(256, 256);
+    Font font;
+    const std::vector<uint8_t> junk(64, 7);
+    ScopedLogCapture log;
+    EXPECT_FALSE(font.Load(junk, atlas));
+    EXPECT_TRUE(log.Contains("render: the font file is not a TrueType font; texts are not drawn"));
+    EXPECT_EQ(font.Find('A'), nullptr);
+}
+
+}  // namespace
+}  // namespace sf
