@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the native suite, the same
-# suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the browser build.
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the browser build with its
+# page driven in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -21,5 +22,8 @@ export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 node --no-experimental-fetch build/web/shop-sim.js --scene 0 --seconds 5 >/dev/null
+
+echo "== the page in headless Chromium (Playwright)"
+node --test tests/web/page.test.mjs
 
 echo "== all tests passed"

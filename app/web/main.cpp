@@ -1,0 +1,85 @@
+// The game in a browser page (index.html loads it). Start-up, then the browser's main loop
+// calls one Tick per display frame; the page is never shut down, only left (pagehide).
+// The few functions the page calls by name are below: the pagehide hook and the read-only
+// queries of window.shopfloor (state.js).
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/web/WebApp.h"
+#include "platform/GameObject.h"
+#include "platform/Navigation.h"
+#include "platform/World.h"
+
+namespace {
+
+sf::WebApp* app = nullptr;  // lives as long as the page
+
+constexpr int kMaxCorners = 64;
+float answer[kMaxCorners * 3];  // the last query's points, x y z each, read by state.js
+
+void Frame() {
+    app->Tick();
+}
+
+// clang-format off
+EM_JS(void, sf_web_start_failed, (), {
+    if (Module.onStartFailed) Module.onStartFailed();
+});
+// clang-format on
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void sf_web_page_hide() {
+    if (app) app->PageHide();
+}
+
+// Where the object at `path` stands: 1 and its position in the answer, or 0 when none.
+EMSCRIPTEN_KEEPALIVE int sf_web_position_of(const char* path) {
+    const sf::GameObject* go = app && path ? app->FindObject(path) : nullptr;
+    if (!go) return 0;
+    const sf::Vector3 p = go->transform.Position();
+    answer[0] = p.x;
+    answer[1] = p.y;
+    answer[2] = p.z;
+    return 1;
+}
+
+// The walkable path from `from` to the object at `path`: its corner count (the corners in the
+// answer), or 0 when there is no such object or path.
+EMSCRIPTEN_KEEPALIVE int sf_web_path_to(float x, float y, float z, const char* path) {
+    const sf::GameObject* go = app && path ? app->FindObject(path) : nullptr;
+    if (!go) return 0;
+    static std::vector<sf::Vector3> corners;
+    corners.clear();
+    if (!app->GetWorld().Navigation().FindPath({x, y, z}, go->transform.Position(), corners).Ok())
+        return 0;
+    const int n = std::min(static_cast<int>(corners.size()), kMaxCorners);
+    for (int i = 0; i < n; ++i) {
+        answer[i * 3] = corners[static_cast<size_t>(i)].x;
+        answer[i * 3 + 1] = corners[static_cast<size_t>(i)].y;
+        answer[i * 3 + 2] = corners[static_cast<size_t>(i)].z;
+    }
+    return n;
+}
+
+EMSCRIPTEN_KEEPALIVE float* sf_web_answer() {
+    return answer;
+}
+
+}  // extern "C"
+
+int main() {
+    app = new sf::WebApp();
+    if (!app->Start()) {
+        std::puts("shopfloor: cannot start here (see the lines above)");
+        sf_web_start_failed();
+        return 1;
+    }
+    emscripten_set_main_loop(Frame, 0, true);  // requestAnimationFrame; never returns
+    return 0;
+}

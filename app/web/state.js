@@ -1,0 +1,71 @@
+// The page's state for tests and tools, read-only: window.shopfloor. The game updates it after
+// every frame it draws (WebApp::Publish); the queries ask the running game.
+//   frames         frames drawn so far
+//   firstFrameMs   ms from navigation to the end of the first frame (performance.now())
+//   fps            frames per second over about the last second
+//   scene          build index of the active scene (-1 before the first)
+//   playerPosition [x, y, z] of the player, or null when the scene has none
+//   money          the wallet, or null when the scene has none
+//   worldMs/drawMs the last frame's world tick and drawing calls on the CPU, ms
+//   positionOf(path)            [x, y, z] of the object at a scene path, or null
+//   pathTo(path)                walkable corners [[x, y, z], …] from the player to it, or null
+(function () {
+  const state = { frames: 0, firstFrameMs: 0, scene: -1, player: null, money: null, worldMs: 0, drawMs: 0 };
+  const times = new Float64Array(128);  // when the last frames ended, a ring
+
+  Module["shopfloorPublish"] = function (frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs) {
+    const now = performance.now();
+    if (state.frames === 0 && frames > 0) {
+      state.firstFrameMs = now;
+      if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+    }
+    times[frames % times.length] = now;
+    state.frames = frames;
+    state.scene = scene;
+    state.player = hasPlayer ? [x, y, z] : null;
+    state.money = hasMoney ? money : null;
+    state.worldMs = worldMs;
+    state.drawMs = drawMs;
+  };
+
+  function fps() {
+    const n = state.frames;
+    const intervals = Math.min(n, times.length) - 1;  // between the frames still in the ring
+    if (intervals < 1) return 0;
+    const newest = times[n % times.length];
+    let k = 0;  // intervals that end within the last second
+    while (k < intervals && newest - times[(n - k - 1) % times.length] <= 1000) ++k;
+    return k > 0 ? (k * 1000) / (newest - times[(n - k) % times.length]) : 0;
+  }
+
+  function points(count) {
+    const start = Module["_sf_web_answer"]() >> 2;
+    const out = [];
+    for (let i = 0; i < count; ++i)
+      out.push([HEAPF32[start + i * 3], HEAPF32[start + i * 3 + 1], HEAPF32[start + i * 3 + 2]]);
+    return out;
+  }
+
+  const ready = () => state.frames > 0;
+  window["shopfloor"] = Object.freeze({
+    get frames() { return state.frames; },
+    get firstFrameMs() { return state.firstFrameMs; },
+    get fps() { return fps(); },
+    get scene() { return state.scene; },
+    get playerPosition() { return state.player ? state.player.slice() : null; },
+    get money() { return state.money; },
+    get worldMs() { return state.worldMs; },
+    get drawMs() { return state.drawMs; },
+    positionOf(path) {
+      if (!ready()) return null;
+      return ccall("sf_web_position_of", "number", ["string"], [String(path)]) ? points(1)[0] : null;
+    },
+    pathTo(path) {
+      if (!ready() || !state.player) return null;
+      const p = state.player;
+      const n = ccall("sf_web_path_to", "number", ["number", "number", "number", "string"],
+                      [p[0], p[1], p[2], String(path)]);
+      return n > 0 ? points(n) : null;
+    },
+  });
+})();

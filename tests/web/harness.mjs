@@ -1,0 +1,173 @@
+// What the browser test and the page benchmark share: the page served on 127.0.0.1 at a fixed
+// port (local storage belongs to the origin, port included, so a reload finds its saves),
+// Debian's Chromium headless through Playwright at a phone's viewport, touches sent through
+// the DevTools protocol, and a finger that walks the player along the walkable path.
+// Environment: SHOPFLOOR_PAGE_DIR (the built page), SHOPFLOOR_WEB_PORT, SHOPFLOOR_CHROMIUM (the
+// browser, e.g. a wrapper that pins it to two cores), SHOPFLOOR_WEB_DPR (device pixel ratio).
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const pageDir = resolve(process.env.SHOPFLOOR_PAGE_DIR || join(here, "../../build/web/page"));
+export const port = Number(process.env.SHOPFLOOR_WEB_PORT || 47613);
+export const origin = `http://127.0.0.1:${port}`;
+export const pageUrl = `${origin}/index.html`;
+
+export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// python3's static server: serves .wasm as application/wasm; stopped by the returned function.
+export async function serve() {
+  if (!existsSync(join(pageDir, "index.html"))) throw new Error(`no page in ${pageDir}: build it first`);
+  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1",
+                                   "--directory", pageDir], { stdio: ["ignore", "ignore", "pipe"] });
+  let errors = "";
+  server.stderr.on("data", (d) => { errors = (errors + d).slice(-2000); });
+  for (let i = 0; i < 100; ++i) {
+    if (server.exitCode !== null) throw new Error(`the page server stopped: ${errors}`);
+    try {
+      if ((await fetch(pageUrl)).ok) return () => server.kill();
+    } catch {
+      // not listening yet
+    }
+    await sleep(50);
+  }
+  server.kill();
+  throw new Error(`the page server did not answer on ${origin}`);
+}
+
+const chromiumArgs = [
+  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+  "--no-first-run", "--disable-quic", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+];
+
+export const phone = {
+  viewport: { width: 360, height: 640 }, deviceScaleFactor: Number(process.env.SHOPFLOOR_WEB_DPR || 2), hasTouch: true, isMobile: true,
+};
+
+// A browser whose profile (and so local storage) lives in `profileDir` across launches.
+export async function launch(profileDir) {
+  return chromium.launchPersistentContext(profileDir, {
+    executablePath: process.env.SHOPFLOOR_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: chromiumArgs,
+    chromiumSandbox: process.getuid?.() !== 0,  // root cannot use the sandbox
+    ...phone,
+  });
+}
+
+export function newProfile() {
+  const dir = mkdtempSync(join(tmpdir(), "shopfloor-web-"));
+  return { dir, remove: () => rmSync(dir, { recursive: true, force: true }) };
+}
+
+// Opens the page and waits until the game has drawn a frame of a shop area with its player.
+export async function openGame(page, { timeout = 30000 } = {}) {
+  const lines = [];
+  page.on("console", (m) => lines.push(m.text()));
+  page.on("pageerror", (e) => lines.push(`page error: ${e.message}`));
+  await page.goto(pageUrl);
+  await waitForShop(page, timeout, lines);
+  return lines;
+}
+
+export async function waitForShop(page, timeout = 30000, lines = []) {
+  try {
+    await page.waitForFunction(
+      () => window.shopfloor && shopfloor.frames > 2 && shopfloor.scene >= 1 && shopfloor.playerPosition,
+      null, { timeout, polling: 50 });
+  } catch (e) {
+    throw new Error(`the game did not come up: ${e.message}\npage said:\n${lines.join("\n")}`);
+  }
+}
+
+// The state of the page's audio contexts (emscripten's OpenAL keeps them in AL.contexts).
+export const audioStates = (page) =>
+  page.evaluate(() =>
+    typeof AL === "undefined" ? [] : Object.values(AL.contexts || {}).filter(Boolean).map((c) => c.audioCtx.state));
+
+// Records every navigator.vibrate pattern into window.vibrations, before the page's scripts run.
+export function recordVibrations(context) {
+  return context.addInitScript(() => {
+    window.vibrations = [];
+    const real = navigator.vibrate ? navigator.vibrate.bind(navigator) : null;
+    navigator.vibrate = (pattern) => {
+      window.vibrations.push(pattern);
+      return real ? real(pattern) : true;
+    };
+  });
+}
+
+export const state = (page) =>
+  page.evaluate(() => ({
+    frames: shopfloor.frames, firstFrameMs: shopfloor.firstFrameMs, fps: shopfloor.fps,
+    scene: shopfloor.scene, player: shopfloor.playerPosition, money: shopfloor.money,
+  }));
+
+// One finger through the DevTools protocol, in CSS pixels of the viewport.
+export class Finger {
+  constructor(cdp) { this.cdp = cdp; }
+  down(x, y) { return this.send("touchStart", [{ x, y, id: 1 }]); }
+  move(x, y) { return this.send("touchMove", [{ x, y, id: 1 }]); }
+  up() { return this.send("touchEnd", []); }
+  send(type, touchPoints) { return this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints }); }
+}
+
+// A straight drag from (x1, y1) to (x2, y2) over `ms`, then held for `holdMs`, then lifted.
+export async function drag(finger, [x1, y1], [x2, y2], ms, holdMs = 0) {
+  await finger.down(x1, y1);
+  await sleep(60);  // the joystick takes its anchor at a physics step
+  const steps = Math.max(1, Math.round(ms / 16));
+  for (let i = 1; i <= steps; ++i) {
+    await finger.move(x1 + ((x2 - x1) * i) / steps, y1 + ((y2 - y1) * i) / steps);
+    await sleep(16);
+  }
+  if (holdMs > 0) await sleep(holdMs);
+  await finger.up();
+}
+
+// Steers the joystick like a finger towards each corner of the walkable path to the object at
+// `path` (screen right is the shop's +x, screen up its +z), until the player is there.
+export async function walkTo(page, finger, path, { limitMs = 30000 } = {}) {
+  const anchor = [180, 448];  // low on the screen, where a thumb rests
+  const reach = 40;           // CSS pixels between the press and the finger
+  const arrive = 0.35;        // metres from a corner that count as there
+  const plan = async () => {
+    const corners = await page.evaluate((p) => shopfloor.pathTo(p), path);
+    if (!corners) throw new Error(`no walkable path to ${path}`);
+    return corners;
+  };
+  let corners = await plan();
+  let next = 0;
+  await finger.down(...anchor);
+  await sleep(60);
+  const start = Date.now();
+  let lastPlace = null, lastProgress = Date.now();
+  try {
+    while (Date.now() - start < limitMs) {
+      const p = await page.evaluate(() => shopfloor.playerPosition);
+      if (!p) throw new Error("the player is gone");
+      const far = (c) => Math.hypot(c[0] - p[0], c[2] - p[2]);
+      while (next < corners.length && far(corners[next]) < arrive) ++next;
+      if (next === corners.length) return p;
+      const c = corners[next];
+      const d = Math.hypot(c[0] - p[0], c[2] - p[2]);
+      await finger.move(anchor[0] + ((c[0] - p[0]) / d) * reach, anchor[1] - ((c[2] - p[2]) / d) * reach);
+      if (!lastPlace || Math.hypot(p[0] - lastPlace[0], p[2] - lastPlace[2]) > 0.05) {
+        lastPlace = p;
+        lastProgress = Date.now();
+      } else if (Date.now() - lastProgress > 700) {  // held up (a customer, the door): plan again
+        corners = await plan();
+        next = 0;
+        lastProgress = Date.now();
+      }
+      await sleep(30);
+    }
+  } finally {
+    await finger.up();
+  }
+  throw new Error(`walk to ${path}: not there after ${limitMs} ms`);
+}
