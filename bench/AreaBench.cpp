@@ -9,7 +9,7 @@
 #include <chrono>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "app/sim/AllocationCounter.h"
 #include "core/DataManager.h"
 #include "customers/CustomerSpawner.h"
 #include "customers/InitialCustomerManager.h"
@@ -92,7 +92,7 @@ void BM_FullShopFrame(benchmark::State& state) {
     double wall = 0, customers = 0;
     uint64_t allocations = 0;
     for (auto _ : state) {
-        const uint64_t before = bench::AllocationCount();
+        const uint64_t before = sim::AllocationCount();
         for (int i = 0; i < kFrames; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             if (i % 20 == 0) shop.Restock();
@@ -102,7 +102,7 @@ void BM_FullShopFrame(benchmark::State& state) {
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
             customers += shop.CustomersOnTheFloor();
         }
-        allocations += bench::AllocationCount() - before;
+        allocations += sim::AllocationCount() - before;
         for (double t : times) wall += t;
     }
     std::sort(times.begin(), times.end());

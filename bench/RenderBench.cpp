@@ -7,7 +7,7 @@
 
 #include "app/desktop/BusyShop.h"
 #include "app/desktop/GameArt.h"
-#include "bench/AllocationCounter.h"
+#include "app/sim/AllocationCounter.h"
 #include "platform/World.h"
 #include "platform/gl/Renderer.h"
 #include "scenes/Scenes.h"
@@ -57,9 +57,9 @@ void BM_RenderCollectBusyShop(benchmark::State& state) {
         KeepBusy(world, frame++);
         world.Tick(kTicksPerSecond / 60);
         state.ResumeTiming();
-        const uint64_t before = bench::AllocationCount();
+        const uint64_t before = sim::AllocationCount();
         renderer.Render(world);
-        allocations += bench::AllocationCount() - before;
+        allocations += sim::AllocationCount() - before;
         ++frames;
     }
     state.counters["draws_per_frame"] =
