@@ -32,6 +32,12 @@ constexpr float kContactMargin = 0.05f;
 // Overlaps smaller than this are left alone, so that a settled crowd stands still.
 constexpr float kMinOverlap = 1e-3f;
 
+// Goal fields kept per bake, and how many recent plan goals are remembered to spot the
+// frequent ones.
+constexpr size_t kGoalFields = 16;
+constexpr size_t kRecentGoals = 32;
+constexpr uint16_t kUnreached = 0xffff;
+
 // Neighbour order: the four sides, then the diagonals; fixed so searches are repeatable.
 constexpr int kDi[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int kDj[8] = {0, 0, 1, -1, 1, -1, 1, -1};
@@ -131,6 +137,14 @@ void NavigationSystem::Clear() {
     width_ = height_ = walkableCount_ = 0;
     walk_.clear();
     label_.clear();
+    // The fields belong to the old floor; their buffers are kept for the next one.
+    if (fields_.size() != kGoalFields) fields_.resize(kGoalFields);
+    for (GoalField& f : fields_) {
+        f.goal = -1;
+        f.usable = false;
+    }
+    recentGoals_.assign(kRecentGoals, -1);
+    recentNext_ = 0;
 }
 
 void NavigationSystem::Rebuild() {
@@ -522,6 +536,11 @@ bool NavigationSystem::HasLineOfSight(const Vector3& from, const Vector3& to) co
 
 NavResult NavigationSystem::FindPath(const Vector3& from, const Vector3& to,
                                      std::vector<Vector3>& corners) {
+    return FindPathFor(from, to, corners, false);
+}
+
+NavResult NavigationSystem::FindPathFor(const Vector3& from, const Vector3& to,
+                                        std::vector<Vector3>& corners, bool agentPlan) {
     corners.clear();
     NavResult result;
     if (!Finite(from) || !Finite(to)) {
@@ -566,7 +585,9 @@ NavResult NavigationSystem::FindPath(const Vector3& from, const Vector3& to,
         corners.push_back(ToWorld(end));
         return result;
     }
-    if (!AStar(startCell, endCell)) {  // labels promise a path; this would be our own bug
+    const int field = agentPlan ? FieldFor(endCell) : -1;
+    if (field >= 0 ? !FollowField(fields_[field].cost, startCell, endCell)
+                   : !AStar(startCell, endCell)) {  // labels promise a path: our own bug
         LogLine("navigation", "no path between cells of one connected part");
         result.status = NavStatus::Failure;
         return result;
@@ -641,6 +662,109 @@ bool NavigationSystem::AStar(int start, int goal) {
         }
     }
     return false;
+}
+
+int NavigationSystem::GoalFieldCount() const {
+    return static_cast<int>(
+        std::count_if(fields_.begin(), fields_.end(), [](const GoalField& f) { return f.goal >= 0; }));
+}
+
+// The field for a goal cell: the one made already, or a new one when agents asked for this
+// goal before (a one-off destination is searched; a field costs some twenty searches).
+int NavigationSystem::FieldFor(int goal) {
+    ++fieldClock_;
+    for (size_t k = 0; k < fields_.size(); ++k)
+        if (fields_[k].goal == goal) {
+            fields_[k].lastUse = fieldClock_;
+            return fields_[k].usable ? static_cast<int>(k) : -1;
+        }
+    const bool askedBefore = std::find(recentGoals_.begin(), recentGoals_.end(), goal) !=
+                             recentGoals_.end();
+    if (!askedBefore) {
+        recentGoals_[recentNext_] = goal;
+        recentNext_ = (recentNext_ + 1) % recentGoals_.size();
+        return -1;
+    }
+    // The slot used longest ago makes way.
+    size_t slot = 0;
+    for (size_t k = 1; k < fields_.size(); ++k)
+        if (fields_[k].lastUse < fields_[slot].lastUse) slot = k;
+    GoalField& f = fields_[slot];
+    f.goal = goal;
+    f.lastUse = fieldClock_;
+    f.usable = BuildField(goal, f.cost);
+    return f.usable ? static_cast<int>(slot) : -1;
+}
+
+// Costs from every cell of the goal's part of the floor to the goal, in the searches' units
+// (10 a side step, 14 a diagonal); false when one does not fit the field's 16 bits.
+bool NavigationSystem::BuildField(int goal, std::vector<uint16_t>& cost) {
+    constexpr int32_t kSide = 10, kDiagonal = 14;
+    cost.assign(walk_.size(), kUnreached);
+    int32_t delta[8];
+    for (int k = 0; k < 8; ++k) delta[k] = kDj[k] * width_ + kDi[k];
+    open_.clear();
+    cost[goal] = 0;
+    open_.push_back(static_cast<uint64_t>(goal));
+    while (!open_.empty()) {
+        std::pop_heap(open_.begin(), open_.end(), std::greater<uint64_t>());
+        const uint64_t top = open_.back();
+        open_.pop_back();
+        const int cell = static_cast<int>(top & 0x3fffff);
+        const int32_t g = static_cast<int32_t>(top >> 22);
+        if (g != cost[cell]) continue;  // a stale, costlier copy
+        // Steps are allowed both ways alike, so the moves out of a cell are the ways in.
+        const uint32_t moves = moves_[cell];
+        for (int k = 0; k < 8; ++k) {
+            if (!(moves & (1u << k))) continue;
+            const int n = cell + delta[k];
+            const int32_t ng = g + (k >= 4 ? kDiagonal : kSide);
+            if (ng >= kUnreached) return false;
+            if (ng >= cost[n]) continue;
+            cost[n] = static_cast<uint16_t>(ng);
+            open_.push_back(static_cast<uint64_t>(ng) << 22 | static_cast<uint64_t>(n));
+            std::push_heap(open_.begin(), open_.end(), std::greater<uint64_t>());
+        }
+    }
+    return true;
+}
+
+// The cell path from start to goal going downhill in a goal field: each step to a neighbour
+// on a cheapest way, among those the one nearest the straight line from start to goal, as
+// the search prefers.
+bool NavigationSystem::FollowField(const std::vector<uint16_t>& cost, int start, int goal) {
+    constexpr int32_t kSide = 10, kDiagonal = 14;
+    if (cost[start] == kUnreached) return false;
+    const int gi = goal % width_, gj = goal / width_;
+    const int si = start % width_, sj = start / width_;
+    cellPath_.clear();
+    int cell = start;
+    cellPath_.push_back(cell);
+    while (cell != goal) {
+        const int32_t here = cost[cell];
+        const uint32_t moves = moves_[cell];
+        const int i = cell % width_, j = cell / width_;
+        int best = -1;
+        int64_t bestOff = 0;
+        for (int k = 0; k < 8; ++k) {
+            if (!(moves & (1u << k))) continue;
+            const int ni = i + kDi[k], nj = j + kDj[k];
+            const int n = nj * width_ + ni;
+            if (cost[n] == kUnreached ||
+                static_cast<int32_t>(cost[n]) + (k >= 4 ? kDiagonal : kSide) != here)
+                continue;
+            const int64_t off = std::llabs(static_cast<int64_t>(ni - gi) * (sj - gj) -
+                                           static_cast<int64_t>(nj - gj) * (si - gi));
+            if (best < 0 || off < bestOff) {
+                best = n;
+                bestOff = off;
+            }
+        }
+        if (best < 0) return false;  // a field that does not match the floor: our own bug
+        cell = best;
+        cellPath_.push_back(cell);
+    }
+    return true;
 }
 
 // Turns the cell path into corners: from each corner, go to the furthest cell of the path
@@ -831,7 +955,7 @@ void NavigationSystem::Plan(AgentSlot& a) {
     if (!a.hasTarget) return;
     if (a.needsPlacing || !Walkable(CellAt(a.position.x, a.position.y))) Place(a);
     NavAgentState& s = a.state;
-    const NavResult r = FindPath(ToWorld(a.position), a.target, s.corners);
+    const NavResult r = FindPathFor(ToWorld(a.position), a.target, s.corners, true);
     s.pathStatus = r.status;
     s.pathDetails = r.details;
     s.arrived = false;
@@ -978,6 +1102,7 @@ void NavigationSystem::Separate(float dt) {
         if (len2 <= 0) continue;
         if (len2 > maxStep * maxStep) push *= maxStep / std::sqrt(len2);
         a.position = MoveClamped(a.position, a.position + push);
+        a.pushed = true;
     }
 }
 
@@ -986,8 +1111,11 @@ void NavigationSystem::Finish(AgentSlot& a, float dt) {
     NavAgentState& s = a.state;
     if (a.touchedArrived && s.hasPath) Arrive(a);
     a.touchedArrived = false;
-    if (s.hasPath && !s.pathPending && !Trace(a.position, XZ(s.corners[s.nextCorner]), nullptr))
+    // Walking its own path keeps the next corner in sight; only a push can hide it.
+    if (a.pushed && s.hasPath && !s.pathPending &&
+        !Trace(a.position, XZ(s.corners[s.nextCorner]), nullptr))
         QueuePlan(a);  // pushed out of sight of its next corner
+    a.pushed = false;
     if (s.arrived && a.hasTarget && !s.pathPending &&
         std::sqrt(Distance2(a.position, XZ(s.pathEnd))) > a.arrivedDistance + kResumeDistance)
         QueuePlan(a);  // pushed well away from where it parked: walk back

@@ -101,6 +101,8 @@ public:
     // Queries; points are taken on the floor plane (y is ignored, results carry the floor's y).
     // Fills corners with the path from `from` to `to`, both ends included.
     NavResult FindPath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners);
+    // Goal fields in use (agents' frequent destinations), for tests and reports.
+    int GoalFieldCount() const;
     // Nearest walkable point within maxDistance; false when there is none.
     bool SamplePosition(const Vector3& point, float maxDistance, NavHit& out) const;
     // Walks the straight line on the floor; true when something blocks it before `to`, with
@@ -141,6 +143,7 @@ private:
         bool hasTarget = false;
         bool needsPlacing = true;
         bool touchedArrived = false;  // touches a parked agent with the same path end
+        bool pushed = false;          // moved by the crowd this frame, off its path's line
     };
 
     AgentSlot* Find(NavAgentHandle handle);
@@ -166,7 +169,12 @@ private:
     Vector2 ClosestInCell(int cell, const Vector2& p) const;
     int NearestCell(const Vector2& p, float maxDistance, int label, float* outDistance) const;
     bool Trace(const Vector2& from, const Vector2& to, float* blockedAt) const;
+    NavResult FindPathFor(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners,
+                          bool agentPlan);
     bool AStar(int start, int goal);
+    int FieldFor(int goal);  // index into fields_, -1 when this goal is searched instead
+    bool BuildField(int goal, std::vector<uint16_t>& cost);
+    bool FollowField(const std::vector<uint16_t>& cost, int start, int goal);
     void PullString(const Vector2& start, const Vector2& end, std::vector<Vector3>& corners);
     Vector2 MoveClamped(const Vector2& from, const Vector2& to) const;
     Vector3 ToWorld(const Vector2& p) const { return {p.x, floorY_, p.y}; }
@@ -197,6 +205,20 @@ private:
     uint32_t stamp_ = 0;
     std::vector<uint64_t> open_;  // packed search keys, a min-heap
     std::vector<int32_t> cellPath_;
+
+    // Agents walk to a handful of spots again and again (a shelf, the counter, an exit). A
+    // spot asked for twice gets a field of path costs to it over the whole floor, made once
+    // per bake; a plan to it then walks downhill in the field instead of searching.
+    struct GoalField {
+        int32_t goal = -1;    // the goal cell, -1 for a free slot
+        uint64_t lastUse = 0;
+        bool usable = false;  // false when a cost did not fit (a maze too long): search instead
+        std::vector<uint16_t> cost;  // per cell, path cost to the goal; kUnreached off its part
+    };
+    std::vector<GoalField> fields_;
+    std::vector<int32_t> recentGoals_;  // a ring of the goal cells agents planned to lately
+    size_t recentNext_ = 0;
+    uint64_t fieldClock_ = 0;
     std::vector<int32_t> floodQueue_;
 
     std::vector<AgentSlot> agents_;

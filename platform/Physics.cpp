@@ -680,8 +680,17 @@ size_t PhysicsWorld::OverlapSphere(const Vector3& center, float radius,
         Collider* c = e.collider;
         if (!c || (!includeTriggers && c->isTrigger)) continue;
         if (layerMask != kAllLayers && !(LayerMaskOf(c->gameObject->layer) & layerMask)) continue;
+        // The shape made at the last step still holds for a collider that has not moved
+        // since, which is most of them; the door asks this every frame.
+        const Matrix4& m = c->transform().LocalToWorld();
+        const Vector3 size = c->Shape() == ColliderShape::Box
+                                 ? static_cast<const BoxCollider&>(*c).size
+                                 : Vector3(static_cast<const SphereCollider&>(*c).radius, 0, 0);
         bool bad = false;
-        const Shape s = MakeShape(*c, c->transform().LocalToWorld(), &bad);
+        const Shape s = e.shapeValid && m == e.madeFrom && c->center == e.madeCenter &&
+                                size == e.madeSize
+                            ? e.shape
+                            : MakeShape(*c, m, &bad);
         if (!BoundsNear(q, s, 0) || !HeightsOverlap(q, s)) continue;
         if (Test(s, q).separation <= 0) results.push_back(c);
     }

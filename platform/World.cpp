@@ -252,6 +252,8 @@ void World::Deactivate(GameObject& go) {
 }
 
 void World::AddLive(Component& c) {
+    // Close the gaps before the list would have to grow.
+    if (liveDirty_ && live_.size() == live_.capacity()) CompactLive();
     c.live_ = true;
     c.liveSlot_ = static_cast<uint32_t>(live_.size());
     live_.push_back(&c);
@@ -264,8 +266,7 @@ void World::RemoveLive(Component& c) {
     c.live_ = false;
     live_[c.liveSlot_] = nullptr;
     --liveCount_;
-    liveDirty_ = true;
-    if (iterating_ == 0) CompactLive();
+    liveDirty_ = true;  // closed up at the next pass over the list, not once per removal
 }
 
 void World::CompactLive() {
@@ -282,6 +283,7 @@ void World::CompactLive() {
 
 template <typename Fn>
 void World::ForEachLive(Fn fn) {
+    CompactLive();
     ++iterating_;
     const size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {

@@ -135,5 +135,34 @@ TEST(Lifecycle, ObjectsMarkedToSurviveOutliveASceneLoad) {
     EXPECT_EQ(log.back(), "Gone.OnDestroy");
 }
 
+// Objects switched off and on between frames (as a pool does from a trigger callback) keep
+// the update order: those that stayed keep theirs, those switched on again come last.
+TEST(Lifecycle, SwitchingObjectsOffAndOnBetweenFramesKeepsTheUpdateOrder) {
+    Log log;
+    World world;
+    std::vector<GameObject*> objects;
+    world.RegisterScene(1, "Test", [&](Scene& s) {
+        for (const char* id : {"A", "B", "C", "D", "E"}) {
+            GameObject* go = s.CreateObject(id);
+            auto* r = go->AddComponent<Recorder>();
+            r->log = &log;
+            r->id = id;
+            r->logFrames = true;
+            objects.push_back(go);
+        }
+    });
+    world.LoadSceneNow(1);
+    world.Tick(kFrame);
+    objects[1]->SetActive(false);
+    objects[3]->SetActive(false);
+    objects[1]->SetActive(true);
+    log.clear();
+    world.Tick(kFrame);
+    Log updates;
+    for (const std::string& line : log)
+        if (line.ends_with(".Update")) updates.push_back(line);
+    EXPECT_EQ(updates, (Log{"A.Update", "C.Update", "E.Update", "B.Update"}));
+}
+
 }  // namespace
 }  // namespace sf

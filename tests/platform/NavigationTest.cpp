@@ -647,6 +647,72 @@ TEST_F(NavigationTest, RebuildTakesInObstaclesSwitchedOnSince) {
     EXPECT_FALSE(Nav().IsWalkable({0.0f, 0.0f, 0.0f}));
 }
 
+// ---------------------------------------------------------------- frequent destinations
+
+// Walkers sent one after another from different places to one spot behind a wall, the way
+// customers go to a shelf: the spot gets a goal field, and the walks it plans are as short
+// and as clear as searched ones.
+TEST_F(NavigationTest, AFrequentDestinationGetsAFieldWhosePathsMatchTheSearchedOnes) {
+    const Vector3 wallAt(1.0f, 0.5f, 0.0f), wallSize(12.0f, 1.0f, 1.0f);
+    NavMeshAgent* agent = nullptr;
+    Load([&](Scene& s) {
+        Obstacle(s, wallAt, wallSize);
+        Obstacle(s, {-5.0f, 0.5f, 7.0f}, {3.0f, 1.0f, 3.0f});
+        agent = Walker(s, {0.0f, 0.0f, -8.0f});
+    });
+    const Vector3 spot(2.0f, 0.0f, 9.0f);
+    const Vector3 starts[] = {{0.0f, 0.0f, -8.0f}, {-8.0f, 0.0f, -12.0f}, {7.5f, 0.0f, -3.0f},
+                              {-9.0f, 0.0f, 4.0f}, {6.0f, 0.0f, 13.0f}};
+    for (size_t k = 0; k < std::size(starts); ++k) {
+        agent->Warp(starts[k]);
+        agent->SetDestination(spot);
+        world.Tick(kFrame);
+        EXPECT_EQ(Nav().GoalFieldCount(), k == 0 ? 0 : 1) << "walk " << k;
+        const std::vector<Vector3> planned = Nav().Agent(agent->AgentHandle())->corners;
+        ASSERT_GE(planned.size(), 2u);
+        std::vector<Vector3> searched;
+        ASSERT_EQ(Nav().FindPath(planned.front(), spot, searched).status, NavStatus::Success);
+        EXPECT_LT(FlatDistance(planned.back(), spot), 1e-4f) << "walk " << k;
+        EXPECT_LT(PathLength(planned), PathLength(searched) * 1.02f) << "walk " << k;
+        for (size_t i = 1; i < planned.size(); ++i)
+            EXPECT_TRUE(Nav().HasLineOfSight(planned[i - 1], planned[i]))
+                << "walk " << k << " leg " << i;
+        EXPECT_GT(RunUntil([&] { return agent->HasArrived(); }, 60 * 10), 0) << "walk " << k;
+        agent->ResetPath();
+    }
+    // Path queries of others never make fields, and a new bake drops them.
+    std::vector<Vector3> corners;
+    for (int k = 0; k < 3; ++k) Nav().FindPath({-8.0f, 0.0f, -12.0f}, {8.0f, 0.0f, 12.0f}, corners);
+    EXPECT_EQ(Nav().GoalFieldCount(), 1);
+    Nav().Rebuild();
+    EXPECT_EQ(Nav().GoalFieldCount(), 0);
+}
+
+TEST_F(NavigationTest, OneOffDestinationsAreSearchedAndFieldsStayBounded) {
+    NavMeshAgent* agent = nullptr;
+    Load([&](Scene& s) {
+        Obstacle(s, {0.0f, 0.5f, 0.0f}, {12.0f, 1.0f, 1.0f});
+        agent = Walker(s, {0.0f, 0.0f, -8.0f});
+    });
+    // Every walk to a new point: no field is made for any of them.
+    for (int k = 0; k < 40; ++k) {
+        agent->SetDestination({-9.0f + 0.45f * static_cast<float>(k), 0.0f, 8.0f});
+        world.Tick(kFrame);
+    }
+    EXPECT_EQ(Nav().GoalFieldCount(), 0);
+    // Many spots each visited twice: fields come, the oldest make way, walks still arrive.
+    for (int round = 0; round < 2; ++round)
+        for (int k = 0; k < 24; ++k) {
+            agent->SetDestination({-9.0f + 0.75f * static_cast<float>(k), 0.0f, 10.0f});
+            world.Tick(kFrame);
+        }
+    EXPECT_GT(Nav().GoalFieldCount(), 0);
+    EXPECT_LE(Nav().GoalFieldCount(), 16);
+    const Vector3 last(-9.0f + 0.75f * 23, 0.0f, 10.0f);
+    EXPECT_GT(RunUntil([&] { return agent->HasArrived(); }, 60 * 10), 0);
+    EXPECT_LT(FlatDistance(agent->transform().Position(), last), agent->stoppingDistance + 0.05f);
+}
+
 // ---------------------------------------------------------------- bad input
 
 TEST_F(NavigationTest, RequestsOnAnAgentThatIsOffAreRefusedWithOneLine) {

@@ -622,6 +622,20 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"NoLayer", 0, true, {}}),
     [](const ::testing::TestParamInfo<OverlapCase>& info) { return info.param.name; });
 
+// Queries between steps see colliders where they are now, not where the last step left them.
+TEST_F(PhysicsTest, OverlapSphereSeesAColliderMovedSinceTheLastStep) {
+    GameObject* box = Object("Box", {0, 1, 0});
+    Box(box, {1, 2, 1}, true);
+    Steps(1);
+    std::vector<Collider*> found;
+    EXPECT_EQ(world.Physics().OverlapSphere({0, 1, 0}, 0.5f, found), 1u);
+    box->transform.SetPosition({6, 1, 0});
+    EXPECT_EQ(world.Physics().OverlapSphere({0, 1, 0}, 0.5f, found), 0u);
+    EXPECT_EQ(world.Physics().OverlapSphere({6, 1, 0}, 0.5f, found), 1u);
+    box->GetComponent<BoxCollider>()->size = {20, 2, 1};
+    EXPECT_EQ(world.Physics().OverlapSphere({0, 1, 0}, 0.5f, found), 1u);
+}
+
 TEST_F(PhysicsTest, BadInputIsReportedOnceAndGivesAHarmlessResult) {
     GameObject* walker = Object("Walker", {0, 1, 0});
     Body(walker, {std::nanf(""), 0, 0});
