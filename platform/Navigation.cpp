@@ -24,6 +24,7 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // 400 × 400 m at 0.2 m cells; a bigger floor would take long to bake and to search.
 constexpr float kMaxCells = 4e6f;
 constexpr size_t kCornerReserve = 32;  // shop paths have a handful of corners
+constexpr size_t kInitialSlots = 64;   // agent slots made with the system
 constexpr float kArriveEpsilon = 1e-4f;
 // A parked agent pushed this much further from its path end walks back.
 constexpr float kResumeDistance = 0.5f;
@@ -124,9 +125,15 @@ bool IsStaticSolid(const Collider& c) {
 }  // namespace
 
 NavigationSystem::NavigationSystem(World& world) : world_(world) {
-    agents_.reserve(64);
-    freeSlots_.reserve(64);
-    planQueue_.reserve(64);
+    // Slots for a shop's crowd are made up front, each with room for a path, so that a new
+    // peak of walkers in play allocates nothing. The lowest slot is handed out first.
+    agents_.resize(kInitialSlots);
+    freeSlots_.reserve(kInitialSlots);
+    for (size_t k = kInitialSlots; k-- > 0;) {
+        agents_[k].state.corners.reserve(kCornerReserve);
+        freeSlots_.push_back(static_cast<uint32_t>(k));
+    }
+    planQueue_.reserve(kInitialSlots);
 }
 
 NavigationSystem::~NavigationSystem() = default;

@@ -1,5 +1,6 @@
 #include "platform/Routine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -17,15 +18,25 @@ struct FreeNode {
     FreeNode* next;
 };
 
+// Frames of a class are made in chunks that double with the number made so far, so a game
+// whose count of routines creeps up to a new peak now and then soon stops allocating.
+struct Chunk {
+    Chunk* next;
+};
+constexpr std::size_t kChunkHeader = kClassBytes;  // keeps the frames after it aligned
+constexpr std::size_t kFirstChunk = 4;
+constexpr std::size_t kLargestChunk = 256;
+
 struct FrameRecycler {
     FreeNode* heads[kClasses] = {};
+    std::size_t made[kClasses] = {};
+    Chunk* chunks = nullptr;
     ~FrameRecycler() {
-        for (FreeNode*& head : heads)
-            while (head) {
-                FreeNode* n = head->next;
-                ::operator delete(head);
-                head = n;
-            }
+        while (chunks) {
+            Chunk* n = chunks->next;
+            ::operator delete(chunks);
+            chunks = n;
+        }
     }
 };
 
@@ -33,16 +44,30 @@ thread_local FrameRecycler recycler;
 
 std::size_t ClassOf(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes; }
 
+void Refill(std::size_t c) {
+    const std::size_t count = std::min(std::max(recycler.made[c], kFirstChunk), kLargestChunk);
+    const std::size_t bytes = c * kClassBytes;
+    auto* chunk = static_cast<Chunk*>(::operator new(kChunkHeader + count * bytes));
+    chunk->next = recycler.chunks;
+    recycler.chunks = chunk;
+    char* first = reinterpret_cast<char*>(chunk) + kChunkHeader;
+    for (std::size_t i = count; i-- > 0;) {
+        auto* n = reinterpret_cast<FreeNode*>(first + i * bytes);
+        n->next = recycler.heads[c];
+        recycler.heads[c] = n;
+    }
+    recycler.made[c] += count;
+}
+
 }  // namespace
 
 void* AllocateRoutineFrame(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (c >= kClasses) return ::operator new(size);
-    if (FreeNode* n = recycler.heads[c]) {
-        recycler.heads[c] = n->next;
-        return n;
-    }
-    return ::operator new(c * kClassBytes);
+    if (!recycler.heads[c]) Refill(c);
+    FreeNode* n = recycler.heads[c];
+    recycler.heads[c] = n->next;
+    return n;
 }
 
 void FreeRoutineFrame(void* p, std::size_t size) {

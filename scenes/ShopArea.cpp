@@ -395,6 +395,9 @@ void BuildPools(Scene& s, const AreaDesign& d) {
         auto* pool = Node(s, items->gameObject, Title(t) + "Pool", Vector3(0.0f))->AddComponent<SpawnedItemControl>();
         pool->prefab = ItemPrefab(t);
         pool->numberOfItems = d.itemsPerProduct;
+        // The search does not wrap round, so over hours of play a product's pool grows a few
+        // items (eight in an eight-hour run); spares made now keep that growth free.
+        pool->spareItems = d.spareItemsPerProduct;
         items->SpawedItemControls.push_back(pool);
     }
     auto* holder = Node(s, pools, "Objects", Vector3(0.0f))->AddComponent<ObjectPoolerControl>();

@@ -4,6 +4,10 @@
 // Taking searches from the cursor to the end of the list only; when everything from the
 // cursor on is in use, a new object is made even if earlier ones are free (the cursor then
 // points past the end, so the next search starts at 0 again).
+//
+// A pool may also make a few spare objects when it is filled and keep them aside: when it
+// grows it takes the next spare, in the state a fresh copy would have, so growing during play
+// builds nothing. Spares are not in SpawnedItems until the pool grows into them.
 #pragma once
 
 #include <algorithm>
@@ -21,28 +25,26 @@ public:
     int numberOfItems = 30;  // made when the pool is filled; at least 1
     std::vector<T*> SpawnedItems;  // every object this pool made, in the order made
     int currentItemIndex = 0;      // where the next search starts
+    int spareItems = 0;            // made with the pool and kept aside for its growth
+
+    int SparesLeft() const { return static_cast<int>(spares_.size() - nextSpare_); }
 
 protected:
-    // Makes one object as a switched-off child of `owner`; `made` runs the pool's extra step.
+    // Makes one object as a switched-off child of `owner` and appends it to the list.
     template <typename Made>
     T* MakeOne(GameObject& owner, Made&& made) {
-        GameObject* copy = owner.GetWorld().Instantiate(prefab, &owner);
-        T* item = copy->GetComponent<T>();
-        if (!item) {
-            LogLine("pool", "the template '" + prefab.name + "' has no pooled component");
-            item = copy->AddComponent<T>();
-        }
-        made(*item);
-        item->inUse = false;
-        copy->SetActive(false);
+        T* item = Make(owner, made);
         SpawnedItems.push_back(item);
         return item;
     }
 
     template <typename Made>
     void Fill(GameObject& owner, Made&& made) {
-        SpawnedItems.reserve(static_cast<size_t>(std::max(numberOfItems, 1)) + 16);
+        const int spares = std::max(spareItems, 0);
+        SpawnedItems.reserve(static_cast<size_t>(std::max(numberOfItems, 1) + spares) + 16);
         for (int i = 0; i < numberOfItems; ++i) MakeOne(owner, made);
+        spares_.reserve(static_cast<size_t>(spares));
+        for (int i = 0; i < spares; ++i) spares_.push_back(Make(owner, made));
     }
 
     template <typename Made>
@@ -71,13 +73,32 @@ protected:
     }
 
 private:
+    // `made` runs the pool's extra step on the new object.
+    template <typename Made>
+    T* Make(GameObject& owner, Made&& made) {
+        GameObject* copy = owner.GetWorld().Instantiate(prefab, &owner);
+        T* item = copy->GetComponent<T>();
+        if (!item) {
+            LogLine("pool", "the template '" + prefab.name + "' has no pooled component");
+            item = copy->AddComponent<T>();
+        }
+        made(*item);
+        item->inUse = false;
+        copy->SetActive(false);
+        return item;
+    }
+
     template <typename Made>
     T* Grow(GameObject& owner, Made&& made) {
-        T* item = MakeOne(owner, made);
+        T* item = nextSpare_ < spares_.size() ? spares_[nextSpare_++] : Make(owner, made);
+        SpawnedItems.push_back(item);
         currentItemIndex = static_cast<int>(SpawnedItems.size());
         item->inUse = true;
         return item;
     }
+
+    std::vector<T*> spares_;  // kept aside at the fill, taken in order as the pool grows
+    size_t nextSpare_ = 0;
 };
 
 }  // namespace sf

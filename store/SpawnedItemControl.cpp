@@ -22,6 +22,8 @@ void SpawnedItemControl::Inspect(Inspector& v) {
     v.Field("numberOfItems", numberOfItems);
     v.Field("SpawnedItems", static_cast<long long>(SpawnedItems.size()));
     v.Field("currentItemIndex", currentItemIndex);
+    v.Field("spareItems", spareItems);
+    v.Field("sparesLeft", SparesLeft());
 }
 
 }  // namespace sf

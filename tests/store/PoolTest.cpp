@@ -28,6 +28,7 @@ protected:
                 auto* pool = s.CreateObject("Pool", items->gameObject)->AddComponent<SpawnedItemControl>();
                 pool->prefab = ItemTemplate(static_cast<ProductType>(i));
                 pool->numberOfItems = 4;
+                if (i == 7) pool->spareItems = 2;
                 items->SpawedItemControls.push_back(pool);
             }
         });
@@ -102,6 +103,34 @@ TEST_F(PoolTest, ItemsAreTakenStillSwitchedOffAndNothingIsMadeWhileFreeOnesRemai
     EXPECT_TRUE(a->inUse);
     EXPECT_FALSE(a->gameObject->ActiveSelf());
     EXPECT_EQ(ItemPoolControl::Instance->SpawedItemControls[4]->SpawnedItems.size(), 4u);
+}
+
+// A pool with spares grows by the same rule, taking its spares in order and making nothing
+// until they are used up; a spare comes out as a fresh copy would.
+TEST_F(PoolTest, GrowingTakesTheSparesFirstAndThenMakesNewObjects) {
+    SpawnedItemControl& meat = *ItemPoolControl::Instance->SpawedItemControls[7];
+    const size_t children = meat.transform().ChildCount();
+    EXPECT_EQ(children, 6u);  // four in the pool, two aside
+    EXPECT_EQ(meat.SpawnedItems.size(), 4u);
+    for (int i = 0; i < 4; ++i) meat.PoolItem();
+    std::vector<ItemPositionControl*> grown;
+    for (int k = 0; k < 3; ++k) {
+        grown.push_back(meat.PoolItem());
+        EXPECT_EQ(meat.SpawnedItems.size(), 5u + k);
+        EXPECT_EQ(meat.SpawnedItems.back(), grown.back());
+        EXPECT_EQ(meat.currentItemIndex, 5 + k);
+        EXPECT_EQ(meat.SparesLeft(), std::max(0, 1 - k));
+        EXPECT_EQ(meat.transform().ChildCount(), k < 2 ? children : children + 1);
+        ItemPositionControl& item = *grown.back();
+        EXPECT_TRUE(item.inUse);
+        EXPECT_FALSE(item.gameObject->ActiveSelf());
+        EXPECT_EQ(item.transform().LocalScale(), Vector3(0.0f));
+        EXPECT_EQ(item.transform().Parent(), &meat.transform());
+        EXPECT_EQ(item.productType, ProductType::Type08);
+    }
+    // Spares taken into the pool are its own: they go back like the others.
+    ItemPoolControl::Instance->PutBackItem(grown[0]);
+    EXPECT_FALSE(grown[0]->inUse);
 }
 
 TEST(StockPile, AFillerLookReplacesTheDetailsEachTimeThePileIsSwitchedOn) {
