@@ -251,11 +251,15 @@ TEST_F(PressTest, FailsOnAnObjectWithoutAButtonOrNoObjectAtAll) {
     EXPECT_TRUE(clicks.empty());
 }
 
+// A file of this case's own: ctest runs cases in parallel, and other builds may run the
+// same case at the same time.
+std::string Scratch(const std::string& name) {
+    return ::testing::TempDir() + "shopfloor-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name;
+}
+
 int RunShopSim(const std::string& args, std::string* output = nullptr) {
-    // ctest runs cases in parallel: one output file per case.
-    const std::string outFile = ::testing::TempDir() +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                ".out";
+    const std::string outFile = Scratch("out");
     const std::string cmd = std::string(SHOP_SIM_PATH) + " " + args + " >" + outFile + " 2>&1";
     const int status = std::system(cmd.c_str());
     if (output) {
@@ -268,7 +272,7 @@ int RunShopSim(const std::string& args, std::string* output = nullptr) {
 }
 
 TEST(ShopSim, AnUnparsableScenarioLineStopsWithFileLineAndExitCode2) {
-    const std::string file = ::testing::TempDir() + "broken.scn";
+    const std::string file = Scratch("broken.scn");
     std::ofstream(file) << "wait 1\n\nfly away\n";
     std::string output;
     EXPECT_EQ(RunShopSim(file, &output), 2);
@@ -276,8 +280,7 @@ TEST(ShopSim, AnUnparsableScenarioLineStopsWithFileLineAndExitCode2) {
 }
 
 TEST(ShopSim, AFailedAssertionEndsTheRunWithExitCode1) {
-    // Other builds may run the same test at the same time: a file of this process's own.
-    const std::string file = ::testing::TempDir() + "assert-" + std::to_string(::getpid()) + ".scn";
+    const std::string file = Scratch("assert.scn");
     std::ofstream(file) << "frames 2\nassert money >= 100\n";
     std::string output;
     EXPECT_EQ(RunShopSim("--no-summary " + file, &output), 1);
@@ -285,8 +288,8 @@ TEST(ShopSim, AFailedAssertionEndsTheRunWithExitCode1) {
 }
 
 TEST(ShopSim, DumpsTheSceneAndPrintsASummary) {
-    const std::string file = ::testing::TempDir() + "dump.scn";
-    const std::string dump = ::testing::TempDir() + "dump.json";
+    const std::string file = Scratch("dump.scn");
+    const std::string dump = Scratch("dump.json");
     std::ofstream(file) << "wait 0.5\ndump " << dump << "\n";
     std::string output;
     EXPECT_EQ(RunShopSim(file, &output), 0) << output;
@@ -375,10 +378,10 @@ TEST(Simulator, TheFirstShelfScenarioPlaysTheCoreLoopToTheSecondShelf) {
 }
 
 TEST(ShopSim, StoreKeysWrittenWithADataDirectoryAreThereOnTheNextRun) {
-    const std::string dir = ::testing::TempDir() + "shop-sim-data";
+    const std::string dir = Scratch("shop-sim-data");
     std::system(("rm -rf '" + dir + "'").c_str());
-    const std::string write = ::testing::TempDir() + "write.scn";
-    const std::string read = ::testing::TempDir() + "read.scn";
+    const std::string write = Scratch("write.scn");
+    const std::string read = Scratch("read.scn");
     std::ofstream(write) << "store set save int money 150\nstore set save intarray price 5,10\n"
                             "store set pref float LevelPlayTime 2.5\n";
     std::ofstream(read) << "store get save int money\nstore get save intarray price\n"
