@@ -215,6 +215,11 @@ GameObject* BuildPile(Scene& s, const AreaDesign& d, ProductType t, GameObject* 
     inv->productType = t;
     TriggerBox(*pile, {kPileSize.x + 0.6f, 2.0f, kPileSize.z + 2.0f});
     SolidBox(s, pile, "Crate", Vector3(0.0f), kPileSize, {0.62f, 0.46f, 0.3f, 1});
+    // Reserved on the floor while the pile waits to be bought, as the shelves are: the floor is
+    // baked when the area loads, and walkers must not be sent through a crate that came later.
+    auto* reserved = pile->AddComponent<NavMeshObstacle>();
+    reserved->size = kPileSize;
+    reserved->center = {0, kPileSize.y / 2, 0};
     const ProductLook& look = LookOf(t);
     GameObject* details = Node(s, pile, "Details", {0, kPileSize.y, 0});
     for (int i = 0; i < 6; ++i)

@@ -43,6 +43,30 @@ TEST_P(ShopAreaLayout, CustomersCanWalkFromTheStreetToEveryShelfTheCounterAndBac
     reach(counter, data.c2->exit->Position(), "counter to the exit");
 }
 
+// The floor is baked once when the area loads, with only the bought piles switched on; a
+// crate that comes with a later purchase must be kept clear of walkers all the same.
+TEST_P(ShopAreaLayout, EveryStockPileIsKeptOffTheFloorAndCanBeWalkedUpTo) {
+    World world;
+    RegisterGameScenes(world);
+    world.LoadSceneNow(GetParam());
+    world.Tick(kTicksPerSecond / 60);
+    world.Tick(kTicksPerSecond / 60);
+    DataManager& data = *DataManager::Instance;
+    NavigationSystem& nav = world.Navigation();
+    const Vector3 counter = data.cashCounterManager->transform().Position() + Vector3(0, 0, 1.6f);
+    std::vector<Vector3> corners;
+    const GameObject* piles[] = {data.appleInv,  data.milkInv, data.waterInv, data.cerealInv,
+                                 data.bananaInv, data.eggInv,  data.fishInv,  data.meatInv};
+    for (size_t i = 0; i < std::size(piles); ++i) {
+        ASSERT_NE(piles[i], nullptr);
+        const Vector3 at = piles[i]->transform.Position();
+        EXPECT_FALSE(nav.IsWalkable(at)) << "pile " << i << (piles[i]->ActiveSelf() ? " (on)" : " (off)");
+        const Vector3 front = at + Vector3(0, 0, -1.5f);
+        const NavResult r = nav.FindPath(counter, front, corners);
+        EXPECT_EQ(r.status, NavStatus::Success) << "pile " << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Areas, ShopAreaLayout, ::testing::Values(1, 2, 3));
 
 }  // namespace
