@@ -1,12 +1,10 @@
 #include "app/desktop/BusyShop.h"
 
-#include <string>
-
 #include "core/DataManager.h"
 #include "customers/CustomerController.h"
 #include "customers/InitialCustomerManager.h"
-#include "platform/Services.h"
 #include "platform/World.h"
+#include "scenes/BuiltShop.h"
 #include "store/ItemPoolControl.h"
 #include "store/ObjectPoolerControl.h"
 #include "store/ShelfManager.h"
@@ -15,18 +13,7 @@ namespace sf {
 
 // A saved game in full swing: every shelf and assistant, spawners at their fastest, a cashier.
 void FillTheShop(World& world) {
-    SaveStore& saves = world.GetServices().Saves();
-    PrefStore& prefs = world.GetServices().Prefs();
-    for (const char* p : {"apple", "milk", "water", "cereal", "banana", "egg", "fish", "meat"}) {
-        saves.SetBool(std::string(p) + "1", true);
-        saves.SetBool(std::string(p) + "d1", true);
-    }
-    saves.SetInt("unlockNum1", kProductCount - 1);
-    saves.SetFloat("c11", 3);
-    saves.SetFloat("c21", 3);
-    prefs.SetInt("FirstCustomer", 1);
-    prefs.SetInt("Cashier1", 1);
-    prefs.SetInt("Area2", 1);  // the next shop is open: the cashier collects the desk
+    WriteBuiltShop(world, 1, 3);
     world.LoadSceneNow(1);
 }
 

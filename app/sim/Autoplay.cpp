@@ -10,8 +10,7 @@
 #include "app/sim/Plot.h"
 #include "app/sim/Sim.h"
 #include "app/sim/SoakChecker.h"
-#include "core/Constants.h"
-#include "platform/Services.h"
+#include "scenes/BuiltShop.h"
 
 namespace sf {
 
@@ -38,22 +37,7 @@ double WarmUpOf(const AutoplayOptions& o) {
 bool BuildAreaBySave(Simulator& sim, int area) {
     if (!sim.Load(area)) return false;
     sim.RunFrames(kSettleFrames);
-    SaveStore& saves = sim.GetWorld().GetServices().Saves();
-    PrefStore& prefs = sim.GetWorld().GetServices().Prefs();
-    const std::string_view shelves[] = {Constants::apple,  Constants::milk,   Constants::water,
-                                        Constants::cereal, Constants::banana, Constants::egg,
-                                        Constants::fish,   Constants::meat};
-    const std::string_view assistants[] = {
-        Constants::appled,  Constants::milkd, Constants::waterd, Constants::cereald,
-        Constants::bananad, Constants::eggd,  Constants::fishd,  Constants::meatd};
-    for (std::string_view k : shelves) saves.SetBool(Constants::AreaKey(k, area), true);
-    for (std::string_view k : assistants) saves.SetBool(Constants::AreaKey(k, area), true);
-    saves.SetInt(Constants::AreaKey(Constants::unlockNum, area), 7);
-    saves.SetFloat(Constants::AreaKey(Constants::c1, area), kBusySpawnTime);
-    saves.SetFloat(Constants::AreaKey(Constants::c2, area), kBusySpawnTime);
-    prefs.SetInt(std::string(Constants::FirstCustomer), 1);
-    prefs.SetInt(Constants::AreaKey(Constants::Cashier, area), 1);
-    if (area < 3) prefs.SetInt(Constants::AreaKey(Constants::Area, area + 1), 1);
+    WriteBuiltShop(sim.GetWorld(), area, kBusySpawnTime);
     if (!sim.Load(area)) return false;
     sim.RunFrames(kSettleFrames);
     return true;

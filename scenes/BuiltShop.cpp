@@ -1,0 +1,30 @@
+#include "scenes/BuiltShop.h"
+
+#include <string_view>
+
+#include "core/Constants.h"
+#include "platform/Services.h"
+#include "platform/World.h"
+
+namespace sf {
+
+void WriteBuiltShop(World& world, int area, float spawnSeconds) {
+    SaveStore& saves = world.GetServices().Saves();
+    PrefStore& prefs = world.GetServices().Prefs();
+    const std::string_view shelves[] = {Constants::apple,  Constants::milk,   Constants::water,
+                                        Constants::cereal, Constants::banana, Constants::egg,
+                                        Constants::fish,   Constants::meat};
+    const std::string_view assistants[] = {
+        Constants::appled,  Constants::milkd, Constants::waterd, Constants::cereald,
+        Constants::bananad, Constants::eggd,  Constants::fishd,  Constants::meatd};
+    for (std::string_view k : shelves) saves.SetBool(Constants::AreaKey(k, area), true);
+    for (std::string_view k : assistants) saves.SetBool(Constants::AreaKey(k, area), true);
+    saves.SetInt(Constants::AreaKey(Constants::unlockNum, area), 7);
+    saves.SetFloat(Constants::AreaKey(Constants::c1, area), spawnSeconds);
+    saves.SetFloat(Constants::AreaKey(Constants::c2, area), spawnSeconds);
+    prefs.SetInt(std::string(Constants::FirstCustomer), 1);
+    prefs.SetInt(Constants::AreaKey(Constants::Cashier, area), 1);
+    if (area < 3) prefs.SetInt(Constants::AreaKey(Constants::Area, area + 1), 1);
+}
+
+}  // namespace sf
