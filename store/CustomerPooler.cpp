@@ -17,9 +17,7 @@ void CustomerPooler::PutBackAItem(CustomerController* customer) {
 }
 
 void CustomerPooler::Inspect(Inspector& v) {
-    v.Field("numberOfItems", numberOfItems);
-    v.Field("SpawnedItems", static_cast<long long>(SpawnedItems.size()));
-    v.Field("currentItemIndex", currentItemIndex);
+    InspectPool(v);
 }
 
 }  // namespace sf

@@ -17,9 +17,7 @@ void DisplayMoneyPooler::PutBackAItem(DisplayMoneyControl* amount) {
 }
 
 void DisplayMoneyPooler::Inspect(Inspector& v) {
-    v.Field("numberOfItems", numberOfItems);
-    v.Field("SpawnedItems", static_cast<long long>(SpawnedItems.size()));
-    v.Field("currentItemIndex", currentItemIndex);
+    InspectPool(v);
 }
 
 }  // namespace sf

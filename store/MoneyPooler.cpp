@@ -43,9 +43,7 @@ void MoneyPooler::PutBackAItem(MoneyManager* bill) {
 }
 
 void MoneyPooler::Inspect(Inspector& v) {
-    v.Field("numberOfItems", numberOfItems);
-    v.Field("SpawnedItems", static_cast<long long>(SpawnedItems.size()));
-    v.Field("currentItemIndex", currentItemIndex);
+    InspectPool(v);
     v.Field("cashCounterManager", cashCounterManager);
     v.Field("player", player);
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -28,6 +29,15 @@ public:
     int spareItems = 0;            // made with the pool and kept aside for its growth
 
     int SparesLeft() const { return static_cast<int>(spares_.size() - nextSpare_); }
+
+    // The fields every pool shows; its component's Inspect adds its own after them.
+    void InspectPool(Inspector& v) const {
+        v.Field("numberOfItems", numberOfItems);
+        v.Field("SpawnedItems", static_cast<long long>(SpawnedItems.size()));
+        v.Field("currentItemIndex", currentItemIndex);
+        v.Field("spareItems", spareItems);
+        v.Field("sparesLeft", SparesLeft());
+    }
 
 protected:
     // Makes one object as a switched-off child of `owner` and appends it to the list.

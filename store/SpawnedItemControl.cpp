@@ -19,11 +19,7 @@ void SpawnedItemControl::PutBackItem(ItemPositionControl* item) {
 }
 
 void SpawnedItemControl::Inspect(Inspector& v) {
-    v.Field("numberOfItems", numberOfItems);
-    v.Field("SpawnedItems", static_cast<long long>(SpawnedItems.size()));
-    v.Field("currentItemIndex", currentItemIndex);
-    v.Field("spareItems", spareItems);
-    v.Field("sparesLeft", SparesLeft());
+    InspectPool(v);
 }
 
 }  // namespace sf
