@@ -39,6 +39,16 @@ constexpr size_t kGoalFields = 16;
 constexpr size_t kRecentGoals = 32;
 constexpr uint16_t kUnreached = 0xffff;
 
+// Step costs in whole numbers, shared by the searches and the goal fields.
+constexpr int32_t kSide = 10, kDiagonal = 14;
+
+// How far cell (i, j) lies from the straight line from the start to the goal (a cross
+// product): among equally good ways, the one nearest the line pulls straightest.
+int64_t OffLine(int i, int j, int si, int sj, int gi, int gj) {
+    return std::llabs(static_cast<int64_t>(i - gi) * (sj - gj) -
+                      static_cast<int64_t>(j - gj) * (si - gi));
+}
+
 // Neighbour order: the four sides, then the diagonals; fixed so searches are repeatable.
 constexpr int kDi[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int kDj[8] = {0, 0, 1, -1, 1, -1, 1, -1};
@@ -608,7 +618,6 @@ NavResult NavigationSystem::FindPathFor(const Vector3& from, const Vector3& to,
 // heuristic is weighted by 9/8: a little longer grid paths, which the corners pull straight
 // again, for a search that no longer fills the whole shadow of an obstacle.
 bool NavigationSystem::AStar(int start, int goal) {
-    constexpr int32_t kSide = 10, kDiagonal = 14;
     if (++stamp_ == 0) {  // the stamps wrapped: forget every old mark once
         for (SearchCell& c : search_) c.seen = c.closed = 0;
         stamp_ = 1;
@@ -621,12 +630,9 @@ bool NavigationSystem::AStar(int start, int goal) {
         const int32_t dx = std::abs(i - gi), dz = std::abs(j - gj);
         return kSide * std::max(dx, dz) + (kDiagonal - kSide) * std::min(dx, dz);
     };
-    // Among equally good ways, the one nearest the straight line from start to goal: its
-    // corners pull straightest. Measured as the cross product with the start-goal vector.
+    // Capped to fit its place in the search key.
     auto offLine = [&](int i, int j) {
-        const int64_t cross =
-            static_cast<int64_t>(i - gi) * (sj - gj) - static_cast<int64_t>(j - gj) * (si - gi);
-        return static_cast<int32_t>(std::min<int64_t>(std::llabs(cross), INT32_MAX));
+        return static_cast<int32_t>(std::min<int64_t>(OffLine(i, j, si, sj, gi, gj), INT32_MAX));
     };
     // Lowest f first; ties go to the node nearer the line, then to the lower cell. All three
     // packed into one number (f: 26 bits, plenty for 4M cells of 14; the line distance
@@ -706,7 +712,6 @@ int NavigationSystem::FieldFor(int goal) {
 // Costs from every cell of the goal's part of the floor to the goal, in the searches' units
 // (10 a side step, 14 a diagonal); false when one does not fit the field's 16 bits.
 bool NavigationSystem::BuildField(int goal, std::vector<uint16_t>& cost) {
-    constexpr int32_t kSide = 10, kDiagonal = 14;
     cost.assign(walk_.size(), kUnreached);
     int32_t delta[8];
     for (int k = 0; k < 8; ++k) delta[k] = kDj[k] * width_ + kDi[k];
@@ -740,7 +745,6 @@ bool NavigationSystem::BuildField(int goal, std::vector<uint16_t>& cost) {
 // on a cheapest way, among those the one nearest the straight line from start to goal, as
 // the search prefers.
 bool NavigationSystem::FollowField(const std::vector<uint16_t>& cost, int start, int goal) {
-    constexpr int32_t kSide = 10, kDiagonal = 14;
     if (cost[start] == kUnreached) return false;
     const int gi = goal % width_, gj = goal / width_;
     const int si = start % width_, sj = start / width_;
@@ -760,8 +764,7 @@ bool NavigationSystem::FollowField(const std::vector<uint16_t>& cost, int start,
             if (cost[n] == kUnreached ||
                 static_cast<int32_t>(cost[n]) + (k >= 4 ? kDiagonal : kSide) != here)
                 continue;
-            const int64_t off = std::llabs(static_cast<int64_t>(ni - gi) * (sj - gj) -
-                                           static_cast<int64_t>(nj - gj) * (si - gi));
+            const int64_t off = OffLine(ni, nj, si, sj, gi, gj);
             if (best < 0 || off < bestOff) {
                 best = n;
                 bestOff = off;

@@ -332,6 +332,21 @@ void PhysicsWorld::Integrate(float dt) {
     }
 }
 
+namespace {
+// A box's size, or a sphere's radius in x: what a collider's shape is made from besides its
+// transform and centre.
+Vector3 SizeOf(const Collider& c) {
+    return c.Shape() == ColliderShape::Box
+               ? static_cast<const BoxCollider&>(c).size
+               : Vector3(static_cast<const SphereCollider&>(c).radius, 0, 0);
+}
+}  // namespace
+
+bool PhysicsWorld::ShapeStillHolds(const Entry& e, const Matrix4& m) {
+    const Collider& c = *e.collider;
+    return e.shapeValid && m == e.madeFrom && c.center == e.madeCenter && SizeOf(c) == e.madeSize;
+}
+
 void PhysicsWorld::RefreshEntry(Entry& e) {
     Collider& c = *e.collider;
     // The attached body changes only when bodies come or go or the hierarchy changes; the
@@ -350,16 +365,12 @@ void PhysicsWorld::RefreshEntry(Entry& e) {
     e.trigger = c.isTrigger;
     e.ignoresTriggers = c.ignoresTriggers && !c.isTrigger;
     const Matrix4& m = c.transform().LocalToWorld();
-    const Vector3 size = c.Shape() == ColliderShape::Box
-                             ? static_cast<const BoxCollider&>(c).size
-                             : Vector3(static_cast<const SphereCollider&>(c).radius, 0, 0);
-    if (e.shapeValid && m == e.madeFrom && c.center == e.madeCenter && size == e.madeSize)
-        return;  // most colliders are fixed in the scene
+    if (ShapeStillHolds(e, m)) return;  // most colliders are fixed in the scene
     bool bad = false;
     e.shape = MakeShape(c, m, &bad);
     e.madeFrom = m;
     e.madeCenter = c.center;
-    e.madeSize = size;
+    e.madeSize = SizeOf(c);
     e.shapeValid = true;
     if (bad && !e.warned)
         LogLine("physics", "sphere collider on '" + c.gameObject->name +
@@ -683,14 +694,8 @@ size_t PhysicsWorld::OverlapSphere(const Vector3& center, float radius,
         // The shape made at the last step still holds for a collider that has not moved
         // since, which is most of them; the door asks this every frame.
         const Matrix4& m = c->transform().LocalToWorld();
-        const Vector3 size = c->Shape() == ColliderShape::Box
-                                 ? static_cast<const BoxCollider&>(*c).size
-                                 : Vector3(static_cast<const SphereCollider&>(*c).radius, 0, 0);
         bool bad = false;
-        const Shape s = e.shapeValid && m == e.madeFrom && c->center == e.madeCenter &&
-                                size == e.madeSize
-                            ? e.shape
-                            : MakeShape(*c, m, &bad);
+        const Shape s = ShapeStillHolds(e, m) ? e.shape : MakeShape(*c, m, &bad);
         if (!BoundsNear(q, s, 0) || !HeightsOverlap(q, s)) continue;
         if (Test(s, q).separation <= 0) results.push_back(c);
     }

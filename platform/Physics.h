@@ -154,6 +154,8 @@ private:
     void Compact();
     void Integrate(float dt);
     void RefreshEntry(Entry& e);
+    // The entry's shape was made from this matrix and the collider as it is now.
+    static bool ShapeStillHolds(const Entry& e, const Matrix4& m);
     void FindCandidates(float margin);
     void RefreshSweep();
     void Consider(const SweepItem& a, const SweepItem& b, float margin);
