@@ -187,16 +187,21 @@ void AutoPlayer::Decide() {
     }
 }
 
-// Stands in the pile until it carries what the shelf can take or all it can carry.
-void AutoPlayer::Pile(double dt) {
-    const ShelfManager* shelf = data_->ShelfList(product_);
-    const int carried = Carried(product_);
+// Counts the time since the number of product_ carried last changed.
+void AutoPlayer::WatchCarried(int carried, double dt) {
     if (carried != lastCarried_) {
         lastCarried_ = carried;
         sinceChange_ = 0;
     } else {
         sinceChange_ += dt;
     }
+}
+
+// Stands in the pile until it carries what the shelf can take or all it can carry.
+void AutoPlayer::Pile(double dt) {
+    const ShelfManager* shelf = data_->ShelfList(product_);
+    const int carried = Carried(product_);
+    WatchCarried(carried, dt);
     const int room = shelf ? shelf->Capacity() - shelf->count : 0;
     const int hands = player_->capacity - (CarriedTotal() - carried);
     const bool enough = carried >= std::min(room, hands);
@@ -213,12 +218,7 @@ void AutoPlayer::Pile(double dt) {
 void AutoPlayer::Shelf(double dt) {
     const ShelfManager* shelf = data_->ShelfList(product_);
     const int carried = Carried(product_);
-    if (carried != lastCarried_) {
-        lastCarried_ = carried;
-        sinceChange_ = 0;
-    } else {
-        sinceChange_ += dt;
-    }
+    WatchCarried(carried, dt);
     if (carried == 0 || !shelf || shelf->count >= shelf->Capacity()) {
         task_ = Task::Decide;
     } else if (sinceChange_ > kUnloadPatience) {

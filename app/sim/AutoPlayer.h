@@ -65,6 +65,7 @@ private:
     void Arrive();
     void Pile(double dt);
     void Shelf(double dt);
+    void WatchCarried(int carried, double dt);
     void Counter();
     void Spot();
     bool CounterNeedsMe() const;
