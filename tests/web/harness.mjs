@@ -74,19 +74,36 @@ export async function openGame(page, { timeout = 30000 } = {}) {
   return lines;
 }
 
+// Reads a value from the page without counting as a user gesture. Playwright's page.evaluate
+// runs as one, and the page's sound may start from it (an audio context made after a gesture
+// starts running), so what a test reads before its first touch goes through here.
+const quietSessions = new WeakMap();
+export async function quietEvaluate(page, fn) {
+  let cdp = quietSessions.get(page);
+  if (!cdp) {
+    cdp = await page.context().newCDPSession(page);
+    quietSessions.set(page, cdp);
+  }
+  const r = await cdp.send("Runtime.evaluate", {
+    expression: `(${fn})()`, returnByValue: true, userGesture: false,
+  });
+  if (r.exceptionDetails) throw new Error(`the page threw: ${r.exceptionDetails.exception?.description ?? r.exceptionDetails.text}`);
+  return r.result.value;
+}
+
 export async function waitForShop(page, timeout = 30000, lines = []) {
-  try {
-    await page.waitForFunction(
-      () => window.shopfloor && shopfloor.frames > 2 && shopfloor.scene >= 1 && shopfloor.playerPosition,
-      null, { timeout, polling: 50 });
-  } catch (e) {
-    throw new Error(`the game did not come up: ${e.message}\npage said:\n${lines.join("\n")}`);
+  const ready = () => Boolean(window.shopfloor && shopfloor.frames > 2 && shopfloor.scene >= 1 && shopfloor.playerPosition);
+  const end = Date.now() + timeout;
+  while (!(await quietEvaluate(page, ready).catch(() => false))) {
+    if (Date.now() > end)
+      throw new Error(`the game did not come up within ${timeout} ms\npage said:\n${lines.join("\n")}`);
+    await sleep(50);
   }
 }
 
 // The state of the page's audio contexts (emscripten's OpenAL keeps them in AL.contexts).
 export const audioStates = (page) =>
-  page.evaluate(() =>
+  quietEvaluate(page, () =>
     typeof AL === "undefined" ? [] : Object.values(AL.contexts || {}).filter(Boolean).map((c) => c.audioCtx.state));
 
 // Records every navigator.vibrate pattern into window.vibrations, before the page's scripts run.
@@ -102,7 +119,7 @@ export function recordVibrations(context) {
 }
 
 export const state = (page) =>
-  page.evaluate(() => ({
+  quietEvaluate(page, () => ({
     frames: shopfloor.frames, firstFrameMs: shopfloor.firstFrameMs, fps: shopfloor.fps,
     scene: shopfloor.scene, player: shopfloor.playerPosition, money: shopfloor.money,
   }));
