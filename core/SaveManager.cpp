@@ -13,13 +13,6 @@
 namespace sf {
 
 namespace {
-// Shelf flags and assistant flags, in product order.
-constexpr std::string_view kShelfStems[] = {Constants::apple,  Constants::milk, Constants::water,
-                                            Constants::cereal, Constants::banana, Constants::egg,
-                                            Constants::fish,   Constants::meat};
-constexpr std::string_view kAssistantStems[] = {
-    Constants::appled,  Constants::milkd, Constants::waterd, Constants::cereald,
-    Constants::bananad, Constants::eggd,  Constants::fishd,  Constants::meatd};
 constexpr float kFirstRunSpawnTime = 11;  // seconds between customers in a new area
 constexpr float kFirstRunRadius = 3.5f;   // the assistants' pick-up radius in a new game
 }  // namespace
@@ -76,12 +69,12 @@ void SaveManager::Reset() {
 
     // 3. Write it.
     auto key = [area](std::string_view stem) { return Constants::AreaKey(stem, area); };
-    for (int i = 0; i < kProductCount; ++i) saves.SetBool(key(kShelfStems[i]), i == 0);
+    for (int i = 0; i < kProductCount; ++i) saves.SetBool(key(Constants::ShelfStems[i]), i == 0);
     saves.SetFloat(key(Constants::c1), kFirstRunSpawnTime);
     saves.SetFloat(key(Constants::c2), kFirstRunSpawnTime);
     const std::vector<int32_t> ladder(data->unlockPrice.begin(), data->unlockPrice.end());
     saves.SetIntArray(key(Constants::price), ladder);
-    for (std::string_view stem : kAssistantStems) saves.SetBool(key(stem), false);
+    for (std::string_view stem : Constants::AssistantStems) saves.SetBool(key(stem), false);
     saves.SetInt(key(Constants::unlockNum), 0);
     saves.SetInt(key(Constants::numberOfAssitantUnlocked), data->numOfAssitantUnlocked);
 
@@ -99,14 +92,14 @@ void SaveManager::SaveData() {
     auto key = [area](std::string_view stem) { return Constants::AreaKey(stem, area); };
 
     for (int i = 0; i < kProductCount; ++i)
-        saves.SetBool(key(kShelfStems[i]), data->ShelfUnlocked(static_cast<ProductType>(i)));
+        saves.SetBool(key(Constants::ShelfStems[i]), data->ShelfUnlocked(static_cast<ProductType>(i)));
     if (CashManager::instance) saves.SetInt("money", CashManager::instance->money);
     if (c1) saves.SetFloat(key(Constants::c1), c1->spawnTime);
     if (c2) saves.SetFloat(key(Constants::c2), c2->spawnTime);
     const std::vector<int32_t> ladder(data->unlockPrice.begin(), data->unlockPrice.end());
     saves.SetIntArray(key(Constants::price), ladder);
     for (int i = 0; i < kProductCount; ++i)
-        saves.SetBool(key(kAssistantStems[i]), data->AssistantHired(static_cast<ProductType>(i)));
+        saves.SetBool(key(Constants::AssistantStems[i]), data->AssistantHired(static_cast<ProductType>(i)));
     if (AssistantUpdateManager* a = data->assistantUpdateManager) {
         saves.SetFloat(Constants::hr1, a->currentRadious);
         saves.SetFloat(Constants::hs1, a->currentSpeed);

@@ -11,14 +11,9 @@ namespace sf {
 void WriteBuiltShop(World& world, int area, float spawnSeconds) {
     SaveStore& saves = world.GetServices().Saves();
     PrefStore& prefs = world.GetServices().Prefs();
-    const std::string_view shelves[] = {Constants::apple,  Constants::milk,   Constants::water,
-                                        Constants::cereal, Constants::banana, Constants::egg,
-                                        Constants::fish,   Constants::meat};
-    const std::string_view assistants[] = {
-        Constants::appled,  Constants::milkd, Constants::waterd, Constants::cereald,
-        Constants::bananad, Constants::eggd,  Constants::fishd,  Constants::meatd};
-    for (std::string_view k : shelves) saves.SetBool(Constants::AreaKey(k, area), true);
-    for (std::string_view k : assistants) saves.SetBool(Constants::AreaKey(k, area), true);
+    for (std::string_view k : Constants::ShelfStems) saves.SetBool(Constants::AreaKey(k, area), true);
+    for (std::string_view k : Constants::AssistantStems)
+        saves.SetBool(Constants::AreaKey(k, area), true);
     saves.SetInt(Constants::AreaKey(Constants::unlockNum, area), 7);
     saves.SetFloat(Constants::AreaKey(Constants::c1, area), spawnSeconds);
     saves.SetFloat(Constants::AreaKey(Constants::c2, area), spawnSeconds);
