@@ -50,7 +50,8 @@ void BM_FullShopFrame(benchmark::State& state) {
             KeepBusy(shop.world, i);
             shop.Tick();
             times[static_cast<size_t>(i)] =
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count();
             customers += CustomersOnTheFloor();
         }
         allocations += sim::AllocationCount() - before;

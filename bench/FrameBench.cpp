@@ -82,8 +82,12 @@ struct BusyScene {
         for (size_t i = 0; i < 200; ++i) {  // 200 endless tweens of several kinds
             GameObject* target = props[i % props.size()];
             switch (i % 4) {
-                case 0: tweens.Scale(target, 1.2f, 0.5f).SetLoops(-1, LoopType::Yoyo); break;
-                case 1: tweens.MoveY(target, 2.0f, 0.7f).SetLoops(-1, LoopType::Yoyo); break;
+                case 0:
+                    tweens.Scale(target, 1.2f, 0.5f).SetLoops(-1, LoopType::Yoyo);
+                    break;
+                case 1:
+                    tweens.MoveY(target, 2.0f, 0.7f).SetLoops(-1, LoopType::Yoyo);
+                    break;
                 case 2:
                     tweens.Rotate(target, {0, 360, 0}, 1.0f, RotateMode::FullTurn)
                         .SetLoops(-1, LoopType::Restart);

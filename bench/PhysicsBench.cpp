@@ -97,4 +97,3 @@ BENCHMARK(BM_FrameWithOnePhysicsStep)
 
 }  // namespace
 }  // namespace sf
-

@@ -26,7 +26,8 @@ struct RunningPlayer {
         for (int i = 0; i < 4; ++i) Tick();
         player = world.FindObjectOfType<PlayerManager>();
         player->capacity = 40;
-        for (int i = 0; i < 20; ++i) player->Spawn(ProductType::Type02);  // milk: no shelf to unload on
+        for (int i = 0; i < 20; ++i)
+            player->Spawn(ProductType::Type02);  // milk: no shelf to unload on
         player->transform().SetPosition({0, 0, -4});
         world.input.QueuePointer({PointerPhase::Down, {360, 500}, 0});
     }
@@ -36,7 +37,8 @@ struct RunningPlayer {
     void Frame() {
         // The finger circles the anchor once every two seconds: the player runs in circles.
         const float a = static_cast<float>(frame) * 6.2831853f / 120.0f;
-        world.input.QueuePointer({PointerPhase::Move, {360 + 60 * std::cos(a), 500 + 60 * std::sin(a)}, 0});
+        world.input.QueuePointer(
+            {PointerPhase::Move, {360 + 60 * std::cos(a), 500 + 60 * std::sin(a)}, 0});
         if (frame % 15 == 0) {  // four bills a second leave the desk
             MoneyManager* bill = ObjectPoolerControl::Instance->moneyPooler->PoolAItem();
             bill->gameObject->SetActive(true);
@@ -58,8 +60,8 @@ void BM_PlayerRunningWithBills(benchmark::State& state) {
         scene.Frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(sim::AllocationCount() - before) / static_cast<double>(frames ? frames : 1);
+    state.counters["allocs_per_frame"] = static_cast<double>(sim::AllocationCount() - before) /
+                                         static_cast<double>(frames ? frames : 1);
     state.counters["stack"] = static_cast<double>(scene.player->Inventory.size());
 }
 BENCHMARK(BM_PlayerRunningWithBills)->Unit(benchmark::kMicrosecond);

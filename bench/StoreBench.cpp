@@ -78,4 +78,3 @@ BENCHMARK(BM_SaveStoreReads);
 
 }  // namespace
 }  // namespace sf
-

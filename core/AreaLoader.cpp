@@ -18,7 +18,9 @@ void AreaLoader::OnEnable() {
     if (isInitScene) LoadScene(0);
 }
 
-void AreaLoader::OnDisable() { GetWorld().sceneLoaded.Unsubscribe(this); }
+void AreaLoader::OnDisable() {
+    GetWorld().sceneLoaded.Unsubscribe(this);
+}
 
 void AreaLoader::LoadScene(int areaNumber) {
     loadingCompleted = false;

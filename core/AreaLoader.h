@@ -11,12 +11,12 @@ class Scene;
 
 class AreaLoader : public Singleton<AreaLoader> {
 public:
-    bool gameStart = true;      // cleared by the first load
-    int currentArea = 1;        // the shop area loaded last
-    int previousArea = 1;       // the shop area the player came from
-    bool isInitScene = false;   // set on the loader of the start-up scene
+    bool gameStart = true;     // cleared by the first load
+    int currentArea = 1;       // the shop area loaded last
+    int previousArea = 1;      // the shop area the player came from
+    bool isInitScene = false;  // set on the loader of the start-up scene
     bool loadingCompleted = false;
-    float appearDelay = 0;      // seconds the current loading screen stays
+    float appearDelay = 0;  // seconds the current loading screen stays
 
     void OnEnable() override;
     void OnDisable() override;

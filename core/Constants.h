@@ -39,8 +39,8 @@ struct Constants {
     static constexpr std::string_view hs1 = "hs1";
     static constexpr std::string_view hc1 = "hc1";
     // The shelf flags and assistant flags above, in product order.
-    static constexpr std::string_view ShelfStems[] = {apple,  milk,   water, cereal,
-                                                      banana, egg,    fish,  meat};
+    static constexpr std::string_view ShelfStems[] = {apple,  milk, water, cereal,
+                                                      banana, egg,  fish,  meat};
     static constexpr std::string_view AssistantStems[] = {appled,  milkd, waterd, cereald,
                                                           bananad, eggd,  fishd,  meatd};
 

@@ -42,10 +42,10 @@ const ProductFields kProducts[kProductCount] = {
      &D::MilkList, &D::MilkUn, &D::milkBoy},
     {Constants::water, Constants::waterd, &D::water, &D::waterD, &D::waterShelf, &D::waterInv,
      &D::WaterList, &D::WaterUn, &D::waterBoy},
-    {Constants::cereal, Constants::cereald, &D::cereal, &D::cerealD, &D::cerealShelf,
-     &D::cerealInv, &D::CerealList, &D::CerealUn, &D::cerealBoy},
-    {Constants::banana, Constants::bananad, &D::banana, &D::bananaD, &D::bananaShelf,
-     &D::bananaInv, &D::BananaList, &D::BananaUn, &D::bananaBoy},
+    {Constants::cereal, Constants::cereald, &D::cereal, &D::cerealD, &D::cerealShelf, &D::cerealInv,
+     &D::CerealList, &D::CerealUn, &D::cerealBoy},
+    {Constants::banana, Constants::bananad, &D::banana, &D::bananaD, &D::bananaShelf, &D::bananaInv,
+     &D::BananaList, &D::BananaUn, &D::bananaBoy},
     {Constants::egg, Constants::eggd, &D::egg, &D::eggD, &D::eggShelf, &D::eggInv, &D::EggList,
      &D::EggUn, &D::eggBoy},
     {Constants::fish, Constants::fishd, &D::fish, &D::fishD, &D::fishShelf, &D::fishInv,
@@ -54,7 +54,9 @@ const ProductFields kProducts[kProductCount] = {
      &D::MeatList, &D::MeatUn, &D::meatBoy},
 };
 
-const ProductFields& Of(ProductType t) { return kProducts[static_cast<size_t>(t) % kProductCount]; }
+const ProductFields& Of(ProductType t) {
+    return kProducts[static_cast<size_t>(t) % kProductCount];
+}
 
 // Keys that the first-run reset always writes are read without a default. Should one be
 // missing all the same (a damaged save), the store says so once and the scene's value stays.
@@ -74,13 +76,27 @@ void Show(GameObject* go, bool on) {
 
 }  // namespace
 
-bool& DataManager::ShelfUnlocked(ProductType t) { return this->*Of(t).unlocked; }
-bool& DataManager::AssistantHired(ProductType t) { return this->*Of(t).hired; }
-GameObject* DataManager::ShelfObject(ProductType t) const { return this->*Of(t).shelf; }
-GameObject* DataManager::InventoryObject(ProductType t) const { return this->*Of(t).inventory; }
-ShelfManager* DataManager::ShelfList(ProductType t) const { return this->*Of(t).list; }
-GameObject* DataManager::UnlockSpot(ProductType t) const { return this->*Of(t).spot; }
-GameObject* DataManager::Assistant(ProductType t) const { return this->*Of(t).boy; }
+bool& DataManager::ShelfUnlocked(ProductType t) {
+    return this->*Of(t).unlocked;
+}
+bool& DataManager::AssistantHired(ProductType t) {
+    return this->*Of(t).hired;
+}
+GameObject* DataManager::ShelfObject(ProductType t) const {
+    return this->*Of(t).shelf;
+}
+GameObject* DataManager::InventoryObject(ProductType t) const {
+    return this->*Of(t).inventory;
+}
+ShelfManager* DataManager::ShelfList(ProductType t) const {
+    return this->*Of(t).list;
+}
+GameObject* DataManager::UnlockSpot(ProductType t) const {
+    return this->*Of(t).spot;
+}
+GameObject* DataManager::Assistant(ProductType t) const {
+    return this->*Of(t).boy;
+}
 
 void DataManager::Awake() {
     Instance = this;
@@ -94,7 +110,8 @@ void DataManager::Awake() {
         if (!ladder.empty()) unlockPrice.assign(ladder.begin(), ladder.end());
     }
     LoadRequired(saves, key(Constants::unlockNum), shelfUnlockNumber);
-    for (const ProductFields& p : kProducts) LoadRequired(saves, key(p.shelfKey), this->*p.unlocked);
+    for (const ProductFields& p : kProducts)
+        LoadRequired(saves, key(p.shelfKey), this->*p.unlocked);
     if (c1) LoadRequired(saves, key(Constants::c1), c1->spawnTime);
     if (c2) LoadRequired(saves, key(Constants::c2), c2->spawnTime);
     if (assistantUpdateManager) {
@@ -119,7 +136,8 @@ void DataManager::Awake() {
                 if (unlockers[i]) unlockers[i]->gameObject->SetActive(true);
     }
 
-    for (const ProductFields& p : kProducts) LoadRequired(saves, key(p.assistantKey), this->*p.hired);
+    for (const ProductFields& p : kProducts)
+        LoadRequired(saves, key(p.assistantKey), this->*p.hired);
     numOfAssitantUnlocked = saves.GetInt(key(Constants::numberOfAssitantUnlocked), 0);
 
     LoadData();

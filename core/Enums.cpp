@@ -39,17 +39,23 @@ std::string_view AdStatusName(adStatus s) {
 
 ShelfType ShelfTypeOf(ProductType t) {
     switch (t) {
-        case ProductType::Type03: return ShelfType::Water;
-        case ProductType::Type04: return ShelfType::Cereal;
-        default: return static_cast<ShelfType>(static_cast<int>(t));
+        case ProductType::Type03:
+            return ShelfType::Water;
+        case ProductType::Type04:
+            return ShelfType::Cereal;
+        default:
+            return static_cast<ShelfType>(static_cast<int>(t));
     }
 }
 
 ProductType ProductTypeOf(ShelfType t) {
     switch (t) {
-        case ShelfType::Water: return ProductType::Type03;
-        case ShelfType::Cereal: return ProductType::Type04;
-        default: return static_cast<ProductType>(static_cast<int>(t));
+        case ShelfType::Water:
+            return ProductType::Type03;
+        case ShelfType::Cereal:
+            return ProductType::Type04;
+        default:
+            return static_cast<ProductType>(static_cast<int>(t));
     }
 }
 

@@ -17,8 +17,19 @@ enum class adPlacements { ad_on_door, ad_on_level_up, cash_reward, cash_multipli
 enum class adStatus { start, watched, clicked };
 
 enum class SFXType {
-    None, PickItems, DeliveryItems, CashierSpawn, DoorCreak, FootStep, MoneyThrow,
-    MoneyCashRegister, MoneyExpense, ShelfUnlock, TruckEngine, TruckHorn, ButtonSound
+    None,
+    PickItems,
+    DeliveryItems,
+    CashierSpawn,
+    DoorCreak,
+    FootStep,
+    MoneyThrow,
+    MoneyCashRegister,
+    MoneyExpense,
+    ShelfUnlock,
+    TruckEngine,
+    TruckHorn,
+    ButtonSound
 };
 
 enum class HapticType { LightImpact, MediumImpact, HeavyImpact, Success, Failure };

@@ -32,7 +32,9 @@ void SaveManager::OnApplicationPause(bool paused) {
     if (paused) SaveData();
 }
 
-void SaveManager::OnApplicationQuit() { SaveData(); }
+void SaveManager::OnApplicationQuit() {
+    SaveData();
+}
 
 void SaveManager::Reset() {
     Services& services = GetWorld().GetServices();
@@ -92,14 +94,16 @@ void SaveManager::SaveData() {
     auto key = [area](std::string_view stem) { return Constants::AreaKey(stem, area); };
 
     for (int i = 0; i < kProductCount; ++i)
-        saves.SetBool(key(Constants::ShelfStems[i]), data->ShelfUnlocked(static_cast<ProductType>(i)));
+        saves.SetBool(key(Constants::ShelfStems[i]),
+                      data->ShelfUnlocked(static_cast<ProductType>(i)));
     if (CashManager::instance) saves.SetInt("money", CashManager::instance->money);
     if (c1) saves.SetFloat(key(Constants::c1), c1->spawnTime);
     if (c2) saves.SetFloat(key(Constants::c2), c2->spawnTime);
     const std::vector<int32_t> ladder(data->unlockPrice.begin(), data->unlockPrice.end());
     saves.SetIntArray(key(Constants::price), ladder);
     for (int i = 0; i < kProductCount; ++i)
-        saves.SetBool(key(Constants::AssistantStems[i]), data->AssistantHired(static_cast<ProductType>(i)));
+        saves.SetBool(key(Constants::AssistantStems[i]),
+                      data->AssistantHired(static_cast<ProductType>(i)));
     if (AssistantUpdateManager* a = data->assistantUpdateManager) {
         saves.SetFloat(Constants::hr1, a->currentRadious);
         saves.SetFloat(Constants::hs1, a->currentSpeed);

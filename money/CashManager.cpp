@@ -13,7 +13,9 @@ void CashManager::Awake() {
     ShowMoney();
 }
 
-void CashManager::Start() { UpdateMoney(0); }
+void CashManager::Start() {
+    UpdateMoney(0);
+}
 
 void CashManager::OnDestroy() {
     if (instance == this) instance = nullptr;

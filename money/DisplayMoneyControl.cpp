@@ -14,7 +14,9 @@ void DisplayMoneyControl::EnableMoney(int moneyAmount) {
     const float rise = GetWorld().random.Range(2.75f, 3.75f);
     tweens.MoveY(gameObject, transform().Position().y + rise, 0.75f).SetEase(Ease::Linear);
     if (moneyText)
-        tweens.Fade(moneyText, &moneyText->color, 0.0f, 0.2f).SetDelay(1.0f).OnComplete([this] { ResetMoney(); });
+        tweens.Fade(moneyText, &moneyText->color, 0.0f, 0.2f).SetDelay(1.0f).OnComplete([this] {
+            ResetMoney();
+        });
     gameObject->SetActive(true);
 }
 

@@ -11,8 +11,8 @@ namespace sf {
 namespace {
 constexpr float kPopSeconds = 0.3f;
 constexpr float kFlySeconds = 0.35f;
-constexpr float kStagger = 0.07f;     // between two pictures setting off
-constexpr float kLifetime = 3.0f;     // the burst object goes after this
+constexpr float kStagger = 0.07f;  // between two pictures setting off
+constexpr float kLifetime = 3.0f;  // the burst object goes after this
 }  // namespace
 
 void ExplodeCash::InitiateExplode(Transform* _spawnParent, Vector2 _BoxSixe, Transform* _MoveTarget,
@@ -46,8 +46,10 @@ void ExplodeCash::ExplodeCashImage() {
                 .SetEase(Ease::InBack)
                 .SetDelay(static_cast<float>(i) * kStagger)
                 .OnComplete([this, pic] {
-                    if (AudioManager::Instance) AudioManager::Instance->PlaySFX(SFXType::MoneyExpense, 1);
-                    if (HapticManager::instance) HapticManager::instance->PlayHaptic(HapticType::LightImpact);
+                    if (AudioManager::Instance)
+                        AudioManager::Instance->PlaySFX(SFXType::MoneyExpense, 1);
+                    if (HapticManager::instance)
+                        HapticManager::instance->PlayHaptic(HapticType::LightImpact);
                     ++picturesArrived;
                     pic->SetActive(false);
                     pic->GetWorld().Destroy(pic);

@@ -10,10 +10,10 @@ namespace sf {
 
 class ExplodeCash : public Component {
 public:
-    Prefab picture;                  // copied once per flying picture
+    Prefab picture;                    // copied once per flying picture
     Transform* SpawnParent = nullptr;  // parent of the flying pictures
     int cashSpawnAmount = 8;
-    Vector2 BoxSize{200, 100};       // half-width and half-height of the burst area
+    Vector2 BoxSize{200, 100};         // half-width and half-height of the burst area
     Transform* SpawnTarget = nullptr;  // where the pictures appear
     Transform* MoveTarget = nullptr;   // where they fly to
 

@@ -13,9 +13,9 @@
 namespace sf {
 
 namespace {
-constexpr float kSpeed = 5;            // world units per second at the start of the flight
+constexpr float kSpeed = 5;              // world units per second at the start of the flight
 constexpr float kCollectorRise = 1.25f;  // bills fly to just above the collector
-constexpr float kLiftOff = 0.5f;       // seconds the bill waits before it flies
+constexpr float kLiftOff = 0.5f;         // seconds the bill waits before it flies
 }  // namespace
 
 void MoneyManager::OnEnable() {
@@ -42,7 +42,8 @@ Routine MoneyManager::MoveFromTo(Transform* collector, bool isUi, float destroyT
     const float step = kSpeed / distance * GetWorld().time.fixedDeltaTime;
     float t = 0;
     // The bill's value counts as it sets off, at the value a bill has now.
-    if (CashManager::instance) CashManager::instance->UpdateMoney(CashManager::instance->increaseAmount);
+    if (CashManager::instance)
+        CashManager::instance->UpdateMoney(CashManager::instance->increaseAmount);
     GetWorld().Tweens().DelayedCall(destroyTime, [this] { flightEnded_ = true; }).SetLink(this);
     if (isUi && player) player->UIMoneyGenerate();
     while (t <= 1 && !flightEnded_) {

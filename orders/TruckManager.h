@@ -23,10 +23,10 @@ public:
     // Where handed-over items go: in at productStart, along to productEnd, then into a slot.
     Transform* productStart = nullptr;
     Transform* productEnd = nullptr;
-    std::vector<Transform*> allChildren;  // the load slots
-    std::vector<ItemPositionControl*> Inventory;  // the items loaded
-    int count = 0;       // items loaded
-    int totalCount = 0;  // items the order wants in all
+    std::vector<Transform*> allChildren;                  // the load slots
+    std::vector<ItemPositionControl*> Inventory;          // the items loaded
+    int count = 0;                                        // items loaded
+    int totalCount = 0;                                   // items the order wants in all
     bool UpperInventory = false, LowerInventory = false;  // the half of the next order
 
     // The order display, the departure and the arrival come with the truck; for now they

@@ -39,7 +39,7 @@ public:
     int64_t RealTicks() const { return realTicks_; }
 
 private:
-    int64_t accumulator_ = 0;  // game ticks not yet consumed by physics steps
+    int64_t accumulator_ = 0;    // game ticks not yet consumed by physics steps
     double scaleRemainder_ = 0;  // fractional ticks left over from scaling
     int64_t gameTicks_ = 0;
     int64_t realTicks_ = 0;

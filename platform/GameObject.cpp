@@ -97,15 +97,19 @@ void Component::SetEnabled(bool e) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!gameObject->ActiveInHierarchy()) {
-        LogLine("routine", "cannot start a routine on '" + gameObject->name +
-                               "': the object is switched off");
+        LogLine("routine",
+                "cannot start a routine on '" + gameObject->name + "': the object is switched off");
         return {};
     }
     return GetWorld().Routines().Start(std::move(routine), this);
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetWorld().Routines().Stop(handle); }
-void Component::StopAllRoutines() { GetWorld().Routines().StopOwnedBy(this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetWorld().Routines().Stop(handle);
+}
+void Component::StopAllRoutines() {
+    GetWorld().Routines().StopOwnedBy(this);
+}
 
 void Component::Inspect(Inspector& /*inspector*/) {}
 

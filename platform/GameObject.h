@@ -110,7 +110,9 @@ public:
     bool IsActiveAndEnabled() const { return enabled_ && gameObject->ActiveInHierarchy(); }
 
     template <typename T>
-    T* GetComponent() const { return gameObject->GetComponent<T>(); }
+    T* GetComponent() const {
+        return gameObject->GetComponent<T>();
+    }
 
     // Timed routines owned by this component; they stop when its object is switched off.
     RoutineHandle StartRoutine(Routine routine);

@@ -24,6 +24,8 @@ const std::vector<PointerEvent>& Input::BeginFrame() {
     return frame_;
 }
 
-void Input::EndFrame() { pressed_.fill(false); }
+void Input::EndFrame() {
+    pressed_.fill(false);
+}
 
 }  // namespace sf

@@ -19,7 +19,22 @@ struct PointerEvent {
 };
 
 enum class Key : uint8_t {
-    None, W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, F1, F2, F12, Count
+    None,
+    W,
+    A,
+    S,
+    D,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    Escape,
+    Enter,
+    F1,
+    F2,
+    F12,
+    Count
 };
 
 struct Screen {

@@ -4,7 +4,9 @@
 
 namespace sf {
 
-const GameObject* Inspector::ObjectOf(const Component* c) { return c ? c->gameObject : nullptr; }
+const GameObject* Inspector::ObjectOf(const Component* c) {
+    return c ? c->gameObject : nullptr;
+}
 const GameObject* Inspector::TransformObject(const Transform* t) {
     return t ? t->gameObject : nullptr;
 }

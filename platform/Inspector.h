@@ -1,7 +1,8 @@
 // Inspector: a component lists its public fields to one of these, by name and value. The
 // scene dump, scenario assertions and tools all read scenes this way.
 //
-//   void Inspect(Inspector& v) override { v.Field("spawnTime", spawnTime); v.Field("shelf", shelf); }
+//   void Inspect(Inspector& v) override { v.Field("spawnTime", spawnTime); v.Field("shelf", shelf);
+//   }
 #pragma once
 
 #include <string>

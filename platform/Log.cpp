@@ -21,8 +21,12 @@ void LogLine(std::string_view tag, std::string_view message) {
     std::fflush(stderr);
 }
 
-ScopedLogCapture::ScopedLogCapture() : previous_(currentCapture) { currentCapture = this; }
-ScopedLogCapture::~ScopedLogCapture() { currentCapture = previous_; }
+ScopedLogCapture::ScopedLogCapture() : previous_(currentCapture) {
+    currentCapture = this;
+}
+ScopedLogCapture::~ScopedLogCapture() {
+    currentCapture = previous_;
+}
 
 bool ScopedLogCapture::Contains(std::string_view text) const {
     for (const auto& l : lines)

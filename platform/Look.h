@@ -14,8 +14,8 @@ enum class MeshShape { Box, RoundedBox, Cylinder, Sphere, Capsule, Plane, Cone }
 class Look : public Component {
 public:
     MeshShape shape = MeshShape::Box;
-    Vector3 size{1.0f};      // local size of the mesh, before the object's scale
-    Vector3 offset{0.0f};    // local offset of the mesh's centre
+    Vector3 size{1.0f};    // local size of the mesh, before the object's scale
+    Vector3 offset{0.0f};  // local offset of the mesh's centre
     Color color{1, 1, 1, 1};
     bool castShadow = true;  // drops a soft blob shadow on the floor
     std::string material;    // optional material name (e.g. "money" swaps its texture)

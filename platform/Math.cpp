@@ -2,8 +2,12 @@
 
 namespace sf {
 
-float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
-float SqrMagnitude(const Vector2& v) { return glm::dot(v, v); }
+float SqrMagnitude(const Vector3& v) {
+    return glm::dot(v, v);
+}
+float SqrMagnitude(const Vector2& v) {
+    return glm::dot(v, v);
+}
 
 Vector3 Normalized(const Vector3& v) {
     const float len = std::sqrt(glm::dot(v, v));
@@ -26,7 +30,9 @@ Quaternion EulerDegrees(float x, float y, float z) {
     return qy * qx * qz;
 }
 
-Quaternion EulerDegrees(const Vector3& d) { return EulerDegrees(d.x, d.y, d.z); }
+Quaternion EulerDegrees(const Vector3& d) {
+    return EulerDegrees(d.x, d.y, d.z);
+}
 
 Vector3 ToEulerDegrees(const Quaternion& q) {
     // Inverse of EulerDegrees (y * x * z order).
@@ -58,8 +64,7 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
     return glm::normalize(glm::slerp(a, end, t));
 }
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                 float deltaTime) {
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
     smoothTime = smoothTime < 0.0001f ? 0.0001f : smoothTime;
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;

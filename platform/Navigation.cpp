@@ -678,8 +678,8 @@ bool NavigationSystem::AStar(int start, int goal) {
 }
 
 int NavigationSystem::GoalFieldCount() const {
-    return static_cast<int>(
-        std::count_if(fields_.begin(), fields_.end(), [](const GoalField& f) { return f.goal >= 0; }));
+    return static_cast<int>(std::count_if(fields_.begin(), fields_.end(),
+                                          [](const GoalField& f) { return f.goal >= 0; }));
 }
 
 // The field for a goal cell: the one made already, or a new one when agents asked for this
@@ -691,8 +691,8 @@ int NavigationSystem::FieldFor(int goal) {
             fields_[k].lastUse = fieldClock_;
             return fields_[k].usable ? static_cast<int>(k) : -1;
         }
-    const bool askedBefore = std::find(recentGoals_.begin(), recentGoals_.end(), goal) !=
-                             recentGoals_.end();
+    const bool askedBefore =
+        std::find(recentGoals_.begin(), recentGoals_.end(), goal) != recentGoals_.end();
     if (!askedBefore) {
         recentGoals_[recentNext_] = goal;
         recentNext_ = (recentNext_ + 1) % recentGoals_.size();

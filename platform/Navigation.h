@@ -210,7 +210,7 @@ private:
     // spot asked for twice gets a field of path costs to it over the whole floor, made once
     // per bake; a plan to it then walks downhill in the field instead of searching.
     struct GoalField {
-        int32_t goal = -1;    // the goal cell, -1 for a free slot
+        int32_t goal = -1;  // the goal cell, -1 for a free slot
         uint64_t lastUse = 0;
         bool usable = false;  // false when a cost did not fit (a maze too long): search instead
         std::vector<uint16_t> cost;  // per cell, path cost to the goal; kUnreached off its part

@@ -417,9 +417,9 @@ void SortByMinX(std::vector<Item>& items) {
 void PhysicsWorld::RefreshSweep() {
     auto fill = [this](SweepItem& item, uint32_t index) {
         const Entry& e = entries_[index];
-        item = {e.shape.minX, e.shape.maxX, e.shape.minZ, e.shape.maxZ, e.shape.yMin, e.shape.yMax,
-                index,        e.serial,     e.bodySlot,   e.trigger,    e.dynamic,
-                e.ignoresTriggers};
+        item = {e.shape.minX, e.shape.maxX, e.shape.minZ, e.shape.maxZ,
+                e.shape.yMin, e.shape.yMax, index,        e.serial,
+                e.bodySlot,   e.trigger,    e.dynamic,    e.ignoresTriggers};
     };
     bool moved = false;  // an entry changed lists
     if (!sweepDirty_) {

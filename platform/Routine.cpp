@@ -42,7 +42,9 @@ struct FrameRecycler {
 
 thread_local FrameRecycler recycler;
 
-std::size_t ClassOf(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kClassBytes - 1) / kClassBytes;
+}
 
 void Refill(std::size_t c) {
     const std::size_t count = std::min(std::max(recycler.made[c], kFirstChunk), kLargestChunk);
@@ -102,7 +104,9 @@ Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routi
     return {child.Release(), this};
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 void RoutineScheduler::SetClock(uint64_t frame, uint64_t step, double gameTime, double realTime) {
     frame_ = frame;
@@ -137,7 +141,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     return handle;
 }
 
-void RoutineScheduler::StartChild(uint32_t slot, std::coroutine_handle<Routine::promise_type> child) {
+void RoutineScheduler::StartChild(uint32_t slot,
+                                  std::coroutine_handle<Routine::promise_type> child) {
     slots_[slot].current = child;
     slots_[slot].kind = WaitKind::None;  // Resume runs it at once
 }
@@ -240,12 +245,23 @@ void RoutineScheduler::ResumeFrame() {
         if (!s.inUse || s.running || s.stopRequested || s.suspendedFrame >= frame_) continue;
         bool ready = false;
         switch (s.kind) {
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::Seconds: ready = gameTime_ >= s.resumeAt - 1e-9; break;
-            case WaitKind::RealSeconds: ready = realTime_ >= s.resumeAt - 1e-9; break;
-            case WaitKind::Until: ready = s.condition(); break;
-            case WaitKind::While: ready = !s.condition(); break;
-            default: break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::Seconds:
+                ready = gameTime_ >= s.resumeAt - 1e-9;
+                break;
+            case WaitKind::RealSeconds:
+                ready = realTime_ >= s.resumeAt - 1e-9;
+                break;
+            case WaitKind::Until:
+                ready = s.condition();
+                break;
+            case WaitKind::While:
+                ready = !s.condition();
+                break;
+            default:
+                break;
         }
         if (ready && slots_[i].inUse && !slots_[i].stopRequested) Resume(i);
     }

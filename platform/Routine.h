@@ -50,7 +50,16 @@ struct RoutineHandle {
 void* AllocateRoutineFrame(std::size_t size);
 void FreeRoutineFrame(void* p, std::size_t size);
 
-enum class WaitKind : uint8_t { None, Seconds, RealSeconds, NextFrame, EndOfFrame, PhysicsStep, Until, While };
+enum class WaitKind : uint8_t {
+    None,
+    Seconds,
+    RealSeconds,
+    NextFrame,
+    EndOfFrame,
+    PhysicsStep,
+    Until,
+    While
+};
 
 struct [[nodiscard]] Routine {
     struct promise_type {
@@ -91,13 +100,17 @@ struct [[nodiscard]] Routine {
             void await_resume() const noexcept {}
         };
 
-        WaitAwaiter await_transform(WaitForSeconds w) { return {this, WaitKind::Seconds, w.seconds, {}}; }
+        WaitAwaiter await_transform(WaitForSeconds w) {
+            return {this, WaitKind::Seconds, w.seconds, {}};
+        }
         WaitAwaiter await_transform(WaitForSecondsRealtime w) {
             return {this, WaitKind::RealSeconds, w.seconds, {}};
         }
         WaitAwaiter await_transform(NextFrame) { return {this, WaitKind::NextFrame, 0, {}}; }
         WaitAwaiter await_transform(EndOfFrame) { return {this, WaitKind::EndOfFrame, 0, {}}; }
-        WaitAwaiter await_transform(NextPhysicsStep) { return {this, WaitKind::PhysicsStep, 0, {}}; }
+        WaitAwaiter await_transform(NextPhysicsStep) {
+            return {this, WaitKind::PhysicsStep, 0, {}};
+        }
         WaitAwaiter await_transform(WaitUntil w) {
             return {this, WaitKind::Until, 0, std::move(w.condition)};
         }

@@ -7,7 +7,9 @@ namespace sf {
 
 namespace {
 
-nlohmann::json Vec(const Vector3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+nlohmann::json Vec(const Vector3& v) {
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
 
 class JsonInspector final : public Inspector {
 public:
@@ -29,7 +31,8 @@ protected:
     }
     void Refs(std::string_view n, const std::vector<const GameObject*>& ts) override {
         auto a = nlohmann::json::array();
-        for (const GameObject* t : ts) a.push_back(t ? nlohmann::json(t->Path()) : nlohmann::json());
+        for (const GameObject* t : ts)
+            a.push_back(t ? nlohmann::json(t->Path()) : nlohmann::json());
         out[std::string(n)] = a;
     }
     void Numbers(std::string_view n, const std::vector<double>& vs) override {

@@ -15,7 +15,8 @@ bool ParseInt(std::string_view s, int32_t& out) {
     char* end = nullptr;
     errno = 0;
     const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end != text.c_str() + text.size() || v < INT32_MIN || v > INT32_MAX) return false;
+    if (errno != 0 || end != text.c_str() + text.size() || v < INT32_MIN || v > INT32_MAX)
+        return false;
     out = static_cast<int32_t>(v);
     return true;
 }
@@ -24,15 +25,18 @@ bool ParseInt(std::string_view s, int32_t& out) {
 
 std::string EncodeStoreValue(const StoreValue& value) {
     switch (TypeOf(value)) {
-        case StoreType::Int: return "i:" + std::to_string(std::get<int32_t>(value));
+        case StoreType::Int:
+            return "i:" + std::to_string(std::get<int32_t>(value));
         case StoreType::Float: {
             char buf[32];
             // Nine significant digits read back as the same float.
             std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(std::get<float>(value)));
             return std::string("f:") + buf;
         }
-        case StoreType::Bool: return std::get<bool>(value) ? "b:1" : "b:0";
-        case StoreType::String: return "s:" + std::get<std::string>(value);
+        case StoreType::Bool:
+            return std::get<bool>(value) ? "b:1" : "b:0";
+        case StoreType::String:
+            return "s:" + std::get<std::string>(value);
         case StoreType::IntArray: {
             std::string out = "a:";
             const auto& list = std::get<std::vector<int32_t>>(value);
@@ -66,14 +70,16 @@ std::optional<StoreValue> DecodeStoreValue(std::string_view text) {
             if (body == "1") return StoreValue{true};
             if (body == "0") return StoreValue{false};
             return std::nullopt;
-        case 's': return StoreValue{std::string(body)};
+        case 's':
+            return StoreValue{std::string(body)};
         case 'a': {
             std::vector<int32_t> list;
             size_t start = 0;
             while (start < body.size()) {
                 const size_t comma = body.find(',', start);
                 const std::string_view part =
-                    body.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+                    body.substr(start, comma == std::string_view::npos ? std::string_view::npos
+                                                                       : comma - start);
                 int32_t v;
                 if (!ParseInt(part, v)) return std::nullopt;
                 list.push_back(v);
@@ -83,7 +89,8 @@ std::optional<StoreValue> DecodeStoreValue(std::string_view text) {
             }
             return StoreValue{std::move(list)};
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

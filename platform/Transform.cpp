@@ -6,7 +6,9 @@
 
 namespace sf {
 
-Vector3 Transform::LocalEulerAngles() const { return ToEulerDegrees(localRotation_); }
+Vector3 Transform::LocalEulerAngles() const {
+    return ToEulerDegrees(localRotation_);
+}
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
@@ -20,7 +22,9 @@ void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
     MarkDirty();
 }
-void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(EulerDegrees(d)); }
+void Transform::SetLocalEulerAngles(const Vector3& d) {
+    SetLocalRotation(EulerDegrees(d));
+}
 
 void Transform::MarkDirty() {
     if (dirty_) return;  // descendants are dirty already whenever this one is
@@ -30,15 +34,17 @@ void Transform::MarkDirty() {
 
 const Matrix4& Transform::LocalToWorld() const {
     if (dirty_) {
-        Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                        glm::scale(Matrix4(1.0f), localScale_);
+        Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) *
+                        glm::mat4_cast(localRotation_) * glm::scale(Matrix4(1.0f), localScale_);
         world_ = parent_ ? parent_->LocalToWorld() * local : local;
         dirty_ = false;
     }
     return world_;
 }
 
-Vector3 Transform::Position() const { return Vector3(LocalToWorld()[3]); }
+Vector3 Transform::Position() const {
+    return Vector3(LocalToWorld()[3]);
+}
 
 Quaternion Transform::Rotation() const {
     return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
@@ -48,7 +54,9 @@ Vector3 Transform::LossyScale() const {
     return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
 }
 
-Vector3 Transform::EulerAngles() const { return ToEulerDegrees(Rotation()); }
+Vector3 Transform::EulerAngles() const {
+    return ToEulerDegrees(Rotation());
+}
 
 void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
@@ -58,16 +66,24 @@ void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
 }
 
-void Transform::SetEulerAngles(const Vector3& d) { SetRotation(EulerDegrees(d)); }
+void Transform::SetEulerAngles(const Vector3& d) {
+    SetRotation(EulerDegrees(d));
+}
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetPosition(p);
     SetRotation(q);
 }
 
-Vector3 Transform::Forward() const { return Rotation() * Vector3(0, 0, 1); }
-Vector3 Transform::Right() const { return Rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::Up() const { return Rotation() * Vector3(0, 1, 0); }
+Vector3 Transform::Forward() const {
+    return Rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::Right() const {
+    return Rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::Up() const {
+    return Rotation() * Vector3(0, 1, 0);
+}
 
 void Transform::LookAt(const Vector3& worldPoint) {
     const Vector3 dir = worldPoint - Position();
@@ -83,7 +99,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Vector3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
 }
 
-Vector3 Transform::TransformDirection(const Vector3& local) const { return Rotation() * local; }
+Vector3 Transform::TransformDirection(const Vector3& local) const {
+    return Rotation() * local;
+}
 
 void Transform::DetachFromParent() {
     if (!parent_) return;

@@ -40,9 +40,9 @@ struct Time {
     float deltaTime = 0;          // game seconds of this frame; the fixed step in FixedUpdate
     float unscaledDeltaTime = 0;  // real seconds of this frame
     float fixedDeltaTime = kFixedDeltaTime;
-    float timeScale = 1;          // game time runs this much faster than real time; >= 0
-    double time = 0;              // game seconds since start, at the start of this frame
-    double unscaledTime = 0;      // real seconds since start
+    float timeScale = 1;      // game time runs this much faster than real time; >= 0
+    double time = 0;          // game seconds since start, at the start of this frame
+    double unscaledTime = 0;  // real seconds since start
     uint64_t frameCount = 0;
     uint64_t physicsStepCount = 0;
     bool inFixedStep = false;

@@ -19,8 +19,8 @@ void CameraFollower::Start() {
 void CameraFollower::FixedUpdate() {
     if (!target) return;
     const Vector3 goal = target->Position() + offset;
-    transform().SetPosition(
-        SmoothDamp(transform().Position(), goal, velocity, smoothSpeed, GetWorld().time.fixedDeltaTime));
+    transform().SetPosition(SmoothDamp(transform().Position(), goal, velocity, smoothSpeed,
+                                       GetWorld().time.fixedDeltaTime));
 }
 
 void CameraFollower::Inspect(Inspector& v) {

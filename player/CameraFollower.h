@@ -10,10 +10,10 @@ namespace sf {
 
 class CameraFollower : public Component {
 public:
-    Transform* target = nullptr;   // what the camera follows
-    float smoothSpeed = 0.2f;      // seconds of smoothing
-    Vector3 offset{0, 14, -11};    // the camera's place relative to the target
-    Vector3 velocity{0.0f};        // carried from step to step
+    Transform* target = nullptr;  // what the camera follows
+    float smoothSpeed = 0.2f;     // seconds of smoothing
+    Vector3 offset{0, 14, -11};   // the camera's place relative to the target
+    Vector3 velocity{0.0f};       // carried from step to step
 
     void Start() override;
     void FixedUpdate() override;

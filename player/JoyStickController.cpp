@@ -13,7 +13,9 @@ void JoyStickController::Awake() {
     if (backgroundJoystick) backgroundJoystick->gameObject->SetActive(false);
 }
 
-void JoyStickController::OnDisable() { Release(); }
+void JoyStickController::OnDisable() {
+    Release();
+}
 
 void JoyStickController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -31,7 +33,8 @@ void JoyStickController::OnPointerDown(const PointerEventData& e) {
 void JoyStickController::OnDrag(const PointerEventData& e) {
     if (!backgroundJoystick) return;
     Vector2 local;
-    if (!ScreenPointToLocalPointInRectangle(*backgroundJoystick, e.position, e.pressEventCamera, local))
+    if (!ScreenPointToLocalPointInRectangle(*backgroundJoystick, e.position, e.pressEventCamera,
+                                            local))
         return;
     const Vector2 size = backgroundJoystick->Size();
     if (size.x <= 0 || size.y <= 0) return;
@@ -46,7 +49,9 @@ void JoyStickController::OnDrag(const PointerEventData& e) {
     if (handleJoyStick) handleJoyStick->anchoredPosition = d * (size.x * 0.5f * handleRange);
 }
 
-void JoyStickController::OnPointerUp(const PointerEventData& /*e*/) { Release(); }
+void JoyStickController::OnPointerUp(const PointerEventData& /*e*/) {
+    Release();
+}
 
 void JoyStickController::Release() {
     Touched = false;

@@ -14,7 +14,7 @@ class JoyStickController : public Component, public PointerHandler {
 public:
     static inline JoyStickController* Instance = nullptr;
 
-    Vector3 joyStickVector{0.0f};              // deflection: x, y in -1 … 1, length ≤ 1, z = 0
+    Vector3 joyStickVector{0.0f};  // deflection: x, y in -1 … 1, length ≤ 1, z = 0
     RectTransform* backgroundJoystick = nullptr;  // the pad, placed by its pivot under the finger
     RectTransform* handleJoyStick = nullptr;      // the knob, anchored at the pad's centre
     float handleRange = 1;  // knob travel as a fraction of half the pad's width

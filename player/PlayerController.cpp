@@ -18,7 +18,7 @@
 namespace sf {
 
 namespace {
-constexpr float kTurnRate = 9;       // slerp factor per second of physics time
+constexpr float kTurnRate = 9;         // slerp factor per second of physics time
 constexpr float kCoastDivisor = 1.5f;  // velocity divided by this each step without a finger
 constexpr float kNoteHeight = 3.5f;
 constexpr float kDoorCreakPause = 0.75f;  // seconds before the door creaks again
@@ -35,9 +35,13 @@ void PlayerController::OnDestroy() {
 }
 
 // Without a consent control (it comes later) consent counts as settled.
-void PlayerController::OnEnable() { canMove = true; }
+void PlayerController::OnEnable() {
+    canMove = true;
+}
 
-void PlayerController::Start() { ismove = true; }
+void PlayerController::Start() {
+    ismove = true;
+}
 
 void PlayerController::FixedUpdate() {
     if (!body_) return;
@@ -63,7 +67,9 @@ void PlayerController::FixedUpdate() {
     if (anim) anim->SetFloat("speed", ismove ? std::sqrt(SqrMagnitude(velocity)) : 0.0f);
 }
 
-bool PlayerController::isPlayerMoving() const { return SqrMagnitude(stepVelocity_) > 2; }
+bool PlayerController::isPlayerMoving() const {
+    return SqrMagnitude(stepVelocity_) > 2;
+}
 
 void PlayerController::OnCollisionEnter(Collision& collision) {
     GameObject* other = collision.gameObject;
@@ -74,16 +80,20 @@ void PlayerController::OnCollisionEnter(Collision& collision) {
                 transform().Position() + Vector3(0, kNoteHeight, 0), "UNLOCK ALL SHELVES", false);
     } else if (other->CompareTag("staff") && data) {
         const int needed = data->areaNumber == 1 ? 1 : 0;
-        if (canMove && data->shelfUnlockNumber >= needed && CanOpenStaffPanel_ && !isPlayerMoving()) {
+        if (canMove && data->shelfUnlockNumber >= needed && CanOpenStaffPanel_ &&
+            !isPlayerMoving()) {
             CanOpenStaffPanel_ = false;
             if (StaffPanelArea01) StaffPanelArea01->OpenPanel();
         }
     } else if (other->CompareTag("door") && canMove) {
         if (permitDoorSound) {
-            if (HapticManager::instance) HapticManager::instance->PlayHaptic(HapticType::LightImpact);
+            if (HapticManager::instance)
+                HapticManager::instance->PlayHaptic(HapticType::LightImpact);
             if (AudioManager::Instance) AudioManager::Instance->PlaySFX(SFXType::DoorCreak, 1);
             permitDoorSound = false;
-            GetWorld().Tweens().DelayedCall(kDoorCreakPause, [this] { permitDoorSound = true; })
+            GetWorld()
+                .Tweens()
+                .DelayedCall(kDoorCreakPause, [this] { permitDoorSound = true; })
                 .SetLink(this);
         }
         if (data) data->ActivateFirstCustomer();
@@ -102,7 +112,9 @@ void PlayerController::OnCollisionExit(Collision& collision) {
     if (other->CompareTag("area_boundary")) {
         if (generalNotification) generalNotification->DisableNotification();
     } else if (other->CompareTag("staff")) {
-        GetWorld().Tweens().DelayedCall(kDeskAwayTime, [this] { CanOpenStaffPanel_ = true; })
+        GetWorld()
+            .Tweens()
+            .DelayedCall(kDeskAwayTime, [this] { CanOpenStaffPanel_ = true; })
             .SetId("AssitantPanelOpen")
             .SetLink(this);
     }

@@ -23,12 +23,12 @@ public:
     float rotationOffset = -90;  // degrees added to the screen angle: screen right runs +x
     Vector2 lastMousePos{0.0f};  // the touch anchor; zero means none
     Animator* anim = nullptr;
-    bool ismove = false;         // set before the first frame; while false "speed" stays 0
-    bool canMove = true;         // the character obeys the joystick
+    bool ismove = false;  // set before the first frame; while false "speed" stays 0
+    bool canMove = true;  // the character obeys the joystick
     GeneralNotificationControl* generalNotification = nullptr;
     DataManager* data = nullptr;  // absent on the map
     StaffPanelControl* StaffPanelArea01 = nullptr;
-    Vector2 deltaPos{0.0f};      // the last finger displacement from the anchor
+    Vector2 deltaPos{0.0f};  // the last finger displacement from the anchor
 
     void Awake() override;
     void OnEnable() override;

@@ -13,8 +13,8 @@
 #include "platform/Inspector.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
-#include "platform/ui/Text.h"
 #include "platform/World.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "progression/GeneralNotificationControl.h"
 #include "progression/TutorialManager.h"
@@ -33,7 +33,7 @@ namespace {
 
 constexpr int kShelfLayer = 6;
 constexpr int kPileLayer = 11;
-constexpr float kBetweenItems = 0.1f;  // seconds between two items put on a shelf
+constexpr float kBetweenItems = 0.1f;    // seconds between two items put on a shelf
 constexpr float kSpotStandTime = 0.75f;  // standing on a spot this long starts the purchase
 constexpr float kCountdownStep = 0.07f;  // seconds per tenth of a price counted down
 constexpr float kStepOffShelf = 3.25f;   // the character ends this far from a new shelf
@@ -41,7 +41,9 @@ constexpr float kServePace = 0.5f;       // one queued customer served per half 
 constexpr float kBillFlight = 0.5f;      // a collected bill's longest flight
 const Vector3 kPileNoteOffset{0, 4, -3};
 
-bool OnChannelA(ProductType t) { return static_cast<int>(t) % 2 == 0; }  // apple, water, banana, fish
+bool OnChannelA(ProductType t) {
+    return static_cast<int>(t) % 2 == 0;
+}  // apple, water, banana, fish
 
 void Feedback(HapticType haptic, SFXType sound) {
     if (HapticManager::instance) HapticManager::instance->PlayHaptic(haptic);
@@ -62,7 +64,9 @@ void PlayerManager::OnEnable() {
     CashManager::OnMoneyIncreased.Subscribe(this, [this] { OnMoneyIncreased(); });
 }
 
-void PlayerManager::OnDisable() { CashManager::OnMoneyIncreased.Unsubscribe(this); }
+void PlayerManager::OnDisable() {
+    CashManager::OnMoneyIncreased.Unsubscribe(this);
+}
 
 void PlayerManager::Start() {
     InventoryUnlockTimer = 0;
@@ -77,7 +81,9 @@ int PlayerManager::TutorialStep() const {
     return GetWorld().GetServices().Saves().GetInt(Constants::TutorialIndex, 0);
 }
 
-bool PlayerManager::InFirstArea() const { return data && data->areaNumber == 1; }
+bool PlayerManager::InFirstArea() const {
+    return data && data->areaNumber == 1;
+}
 
 void PlayerManager::Update() {
     if (reach && reach->radius != currentRadius) reach->radius = currentRadius;
@@ -95,7 +101,9 @@ int& PlayerManager::CounterOf(ProductType t) {
     return *counters[static_cast<size_t>(t) % kProductCount];
 }
 
-int PlayerManager::CountOf(ProductType t) const { return const_cast<PlayerManager*>(this)->CounterOf(t); }
+int PlayerManager::CountOf(ProductType t) const {
+    return const_cast<PlayerManager*>(this)->CounterOf(t);
+}
 
 // ---------------------------------------------------------------- piles
 
@@ -106,19 +114,22 @@ void PlayerManager::StandInPile(InventoryManager& pile) {
     } else if (!gettingProduct) {
         gettingProduct01 = true;
     }
-    const int truck = TruckManager::instance ? TruckManager::instance->DemandOf(static_cast<int>(t)) : 0;
+    const int truck =
+        TruckManager::instance ? TruckManager::instance->DemandOf(static_cast<int>(t)) : 0;
     int& count = CounterOf(t);
     count += OnChannelA(t) ? GetProduct(ShelfOf(t), &pile, t, pile.gameObject, count, truck)
                            : GetProduct1(ShelfOf(t), &pile, t, pile.gameObject, count, truck);
 }
 
-int PlayerManager::GetProduct(ShelfManager* shelf, InventoryManager* inventory, ProductType productType,
-                              GameObject* /*other*/, int count, int truckCount) {
+int PlayerManager::GetProduct(ShelfManager* shelf, InventoryManager* inventory,
+                              ProductType productType, GameObject* /*other*/, int count,
+                              int truckCount) {
     return TakeStep(true, shelf, inventory, productType, count, truckCount);
 }
 
-int PlayerManager::GetProduct1(ShelfManager* shelf, InventoryManager* inventory, ProductType productType,
-                               GameObject* /*other*/, int count, int truckCount) {
+int PlayerManager::GetProduct1(ShelfManager* shelf, InventoryManager* inventory,
+                               ProductType productType, GameObject* /*other*/, int count,
+                               int truckCount) {
     return TakeStep(false, shelf, inventory, productType, count, truckCount);
 }
 
@@ -131,13 +142,15 @@ int PlayerManager::TakeStep(bool channelA, ShelfManager* shelf, InventoryManager
     if (count >= free + truckCount) {
         if (count >= free) {
             if (canvas) canvas->DisableProductCanvas();
-            if (generalNotification) generalNotification->EnableNotification(notePlace, "SHELF FULL!", false);
+            if (generalNotification)
+                generalNotification->EnableNotification(notePlace, "SHELF FULL!", false);
         }
         return 0;
     }
     if (static_cast<int>(Inventory.size()) >= capacity) {
         if (canvas) canvas->DisableProductCanvas();
-        if (generalNotification) generalNotification->EnableNotification(notePlace, "HANDS FULL!", false);
+        if (generalNotification)
+            generalNotification->EnableNotification(notePlace, "HANDS FULL!", false);
         return 0;
     }
     float& timer = channelA ? InventoryUnlockTimer : timeForItemPickUp;
@@ -158,7 +171,8 @@ int PlayerManager::TakeStep(bool channelA, ShelfManager* shelf, InventoryManager
 }
 
 void PlayerManager::ExitInventory(InventoryManager* /*inventory*/) {
-    if (ShelfProductCanvasControl::Instance) ShelfProductCanvasControl::Instance->DisableProductCanvas();
+    if (ShelfProductCanvasControl::Instance)
+        ShelfProductCanvasControl::Instance->DisableProductCanvas();
     if (generalNotification) generalNotification->DisableNotification();
 }
 
@@ -280,7 +294,8 @@ void PlayerManager::MovePlayerOutOfShelf(const Vector3& shelfPosition) {
     if (body) body->isTrigger = true;  // passes through the new shelf
     const Vector3 here = transform().Position();
     transform().LookAt({shelfPosition.x, here.y, shelfPosition.z});
-    const float z = here.z < shelfPosition.z ? shelfPosition.z - kStepOffShelf : shelfPosition.z + kStepOffShelf;
+    const float z = here.z < shelfPosition.z ? shelfPosition.z - kStepOffShelf
+                                             : shelfPosition.z + kStepOffShelf;
     GetWorld().Tweens().Move(gameObject, {here.x, here.y, z}, 0.5f).OnComplete([this, body] {
         if (body) body->isTrigger = false;
         UnlockingShelf = false;
@@ -302,7 +317,8 @@ void PlayerManager::StandAtCounter(CashCounterManager& counter) {
         InventoryUnlockTimer = 0;
         if (!counter.customers.empty()) counter.StartRoutine(counter.GetCash());
     }
-    if (!counter.ismoneyMove && !counter.isOccupied && !counter.Moneys.empty()) CollectDesk(counter);
+    if (!counter.ismoneyMove && !counter.isOccupied && !counter.Moneys.empty())
+        CollectDesk(counter);
 }
 
 // ---------------------------------------------------------------- the truck
@@ -327,9 +343,11 @@ Routine PlayerManager::MoveItemToTruck(TruckManager* truck) {
         if (truck->productStart && truck->productEnd) {
             TweenSequence path = tweens.Sequence();
             path.Append(tweens.Move(item->gameObject, truck->productStart->Position(), 0.15f));
-            path.Append(tweens.Move(item->gameObject, truck->productEnd->Position(), 0.75f).SetEase(Ease::Linear));
+            path.Append(tweens.Move(item->gameObject, truck->productEnd->Position(), 0.75f)
+                            .SetEase(Ease::Linear));
             if (slot < truck->allChildren.size())
-                path.Append(tweens.Jump(item->gameObject, truck->allChildren[slot]->Position(), 1, 1, 0.5f));
+                path.Append(tweens.Jump(item->gameObject, truck->allChildren[slot]->Position(), 1,
+                                        1, 0.5f));
         }
         truck->count += 1;
         RearrangeList();
@@ -373,13 +391,15 @@ void PlayerManager::OnTriggerEnter(Collider& other) {
         if (auto* shelf = go->GetComponent<ShelfManager>()) {
             StartRoutine(MoveItem(shelf, shelf->productType));
             CounterOf(shelf->productType) = 0;
-            if (shelf->productType == ProductType::Type01 && InFirstArea() && TutorialStep() == 2 && tutorial)
+            if (shelf->productType == ProductType::Type01 && InFirstArea() && TutorialStep() == 2 &&
+                tutorial)
                 tutorial->PlayTutorial(2);
         }
     } else if (go->CompareTag("unlock")) {
         if (auto* spot = go->GetComponent<ShelfUnlockManager>()) StandOnSpot(*spot);
     } else if (go->CompareTag("cashcounter")) {
-        if (auto* counter = go->GetComponent<CashCounterManager>(); counter && !counter->canCollectMoney) {
+        if (auto* counter = go->GetComponent<CashCounterManager>();
+            counter && !counter->canCollectMoney) {
             CollectDesk(*counter);
             if (InFirstArea() && tutorial && tutorial->arrow) tutorial->arrow->SetActive(false);
         }
@@ -388,13 +408,14 @@ void PlayerManager::OnTriggerEnter(Collider& other) {
         if (marker && marker->cashCounter && !marker->cashCounter->isCashier && tutorial) {
             if (tutorial->aura) {
                 tutorial->aura->SetActive(false);
-                tutorial->aura->transform.SetLocalPosition(marker->cashCounter->transform().Position() +
-                                                           Vector3(0, 0, 2.25f));
+                tutorial->aura->transform.SetLocalPosition(
+                    marker->cashCounter->transform().Position() + Vector3(0, 0, 2.25f));
             }
             if (InFirstArea() && tutorial->arrow) tutorial->arrow->SetActive(false);
         }
     } else if (go->CompareTag("truck")) {
-        if (auto* truck = go->GetComponentInParent<TruckManager>()) StartRoutine(MoveItemToTruck(truck));
+        if (auto* truck = go->GetComponentInParent<TruckManager>())
+            StartRoutine(MoveItemToTruck(truck));
     }
 }
 
@@ -405,7 +426,8 @@ void PlayerManager::OnTriggerStay(Collider& other) {
     } else if (go->CompareTag("unlock")) {
         if (auto* spot = go->GetComponent<ShelfUnlockManager>()) StandOnSpot(*spot);
     } else if (go->CompareTag("cashcounter")) {
-        if (auto* counter = go->GetComponent<CashCounterManager>(); counter && !counter->canCollectMoney)
+        if (auto* counter = go->GetComponent<CashCounterManager>();
+            counter && !counter->canCollectMoney)
             StandAtCounter(*counter);
     }
 }
@@ -427,7 +449,8 @@ void PlayerManager::OnTriggerExit(Collider& other) {
         InventoryUnlockTimer = 0;
     } else if (go->CompareTag("cashier")) {
         auto* marker = go->GetComponent<CashierPosManager>();
-        if (marker && marker->cashCounter && !marker->cashCounter->isCashier && tutorial && tutorial->aura)
+        if (marker && marker->cashCounter && !marker->cashCounter->isCashier && tutorial &&
+            tutorial->aura)
             tutorial->aura->SetActive(true);
     }
 }
@@ -447,7 +470,8 @@ void PlayerManager::UIMoneyGenerate() {
 void PlayerManager::Inspect(Inspector& v) {
     v.Field("Inventory", static_cast<long long>(Inventory.size()));
     std::vector<int> stack;
-    for (const ItemPositionControl* item : Inventory) stack.push_back(static_cast<int>(item->productType));
+    for (const ItemPositionControl* item : Inventory)
+        stack.push_back(static_cast<int>(item->productType));
     v.Field("stack", stack);
     v.Field("appleCount", appleCount);
     v.Field("milkCount", milkCount);

@@ -36,20 +36,20 @@ public:
     ShelfManager *AppleList = nullptr, *MilkList = nullptr, *WaterList = nullptr,
                  *CerealList = nullptr, *BananaList = nullptr, *EggList = nullptr,
                  *FishList = nullptr, *MeatList = nullptr;
-    bool UnlockingShelf = false;     // a shelf purchase is in progress
-    Transform* SpawnPos = nullptr;   // the base of the stack, carried with the character
-    Text* moneyText = nullptr;       // the on-screen money total
+    bool UnlockingShelf = false;    // a shelf purchase is in progress
+    Transform* SpawnPos = nullptr;  // the base of the stack, carried with the character
+    Text* moneyText = nullptr;      // the on-screen money total
     GeneralNotificationControl* generalNotification = nullptr;
     DataManager* data = nullptr;
     TutorialManager* tutorial = nullptr;
     PlayerController* playerController = nullptr;
-    int capacity = 8;            // items carried at most
-    float pickUpTime = 0.3f;     // seconds to take one item from a pile
-    float currentRadius = 1.0f;  // reach: radius of the trigger that meets piles and shelves
+    int capacity = 8;                 // items carried at most
+    float pickUpTime = 0.3f;          // seconds to take one item from a pile
+    float currentRadius = 1.0f;       // reach: radius of the trigger that meets piles and shelves
     SphereCollider* reach = nullptr;  // that trigger
 
-    void Awake() override;  // restores the upgraded values
-    void OnEnable() override;   // listens to the wallet
+    void Awake() override;     // restores the upgraded values
+    void OnEnable() override;  // listens to the wallet
     void OnDisable() override;
     void Start() override;
     void Update() override;  // keeps the reach sphere at currentRadius

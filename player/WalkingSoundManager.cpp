@@ -13,7 +13,8 @@ void WalkingSoundManager::OnEnable() {
 }
 
 void WalkingSoundManager::OnDisable() {
-    if (auto* anim = gameObject->GetComponentInChildren<Animator>(true)) anim->onFootstep.Unsubscribe(this);
+    if (auto* anim = gameObject->GetComponentInChildren<Animator>(true))
+        anim->onFootstep.Unsubscribe(this);
 }
 
 void WalkingSoundManager::PlayWalkingSound() {
@@ -22,6 +23,8 @@ void WalkingSoundManager::PlayWalkingSound() {
     if (AudioManager::Instance) AudioManager::Instance->PlaySFX(SFXType::FootStep, 0.5f);
 }
 
-void WalkingSoundManager::Inspect(Inspector& v) { v.Field("isPlayer", isPlayer); }
+void WalkingSoundManager::Inspect(Inspector& v) {
+    v.Field("isPlayer", isPlayer);
+}
 
 }  // namespace sf

@@ -8,9 +8,9 @@
 namespace sf {
 
 namespace {
-constexpr float kRise = 2.75f;         // world units the message climbs
+constexpr float kRise = 2.75f;  // world units the message climbs
 constexpr float kRiseSeconds = 0.5f;
-constexpr float kFadeDelay = 0.75f;    // the message is readable this long before it fades
+constexpr float kFadeDelay = 0.75f;  // the message is readable this long before it fades
 constexpr float kFadeSeconds = 0.2f;
 }  // namespace
 

@@ -4,7 +4,9 @@
 
 namespace sf {
 
-void TutorialManager::PlayTutorial(int step) { played.push_back(step); }
+void TutorialManager::PlayTutorial(int step) {
+    played.push_back(step);
+}
 
 void TutorialManager::Inspect(Inspector& v) {
     v.Field("MapNavigator", MapNavigator);

@@ -14,7 +14,7 @@ AreaDesign Area1Design() {
     AreaDesign d;
     d.areaNumber = 1;
     d.name = "Corner Shop";
-    d.floor = {0.93f, 0.88f, 0.78f, 1};    // warm tiles
+    d.floor = {0.93f, 0.88f, 0.78f, 1};  // warm tiles
     d.walls = {0.84f, 0.9f, 0.96f, 1};
     d.shelves = {0.32f, 0.52f, 0.84f, 1};  // blue shelves, easy to tell from the floor
     d.accent = {0.35f, 0.8f, 0.45f, 1};

@@ -11,9 +11,9 @@ AreaDesign Area3Design() {
     AreaDesign d;
     d.areaNumber = 3;
     d.name = "Superstore";
-    d.floor = {0.83f, 0.83f, 0.9f, 1};     // cool grey
+    d.floor = {0.83f, 0.83f, 0.9f, 1};  // cool grey
     d.walls = {0.97f, 0.97f, 0.97f, 1};
-    d.shelves = {0.28f, 0.64f, 0.5f, 1};   // green
+    d.shelves = {0.28f, 0.64f, 0.5f, 1};  // green
     d.accent = {0.55f, 0.45f, 0.9f, 1};
     d.priceLadder = {600, 900, 1300, 1800, 2400, 3100, 4000, 5000};
     d.billValue = 20;

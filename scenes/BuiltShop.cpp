@@ -11,7 +11,8 @@ namespace sf {
 void WriteBuiltShop(World& world, int area, float spawnSeconds) {
     SaveStore& saves = world.GetServices().Saves();
     PrefStore& prefs = world.GetServices().Prefs();
-    for (std::string_view k : Constants::ShelfStems) saves.SetBool(Constants::AreaKey(k, area), true);
+    for (std::string_view k : Constants::ShelfStems)
+        saves.SetBool(Constants::AreaKey(k, area), true);
     for (std::string_view k : Constants::AssistantStems)
         saves.SetBool(Constants::AreaKey(k, area), true);
     saves.SetInt(Constants::AreaKey(Constants::unlockNum, area), 7);

@@ -31,7 +31,9 @@ const ProductLook kLooks[kProductCount] = {
 
 }  // namespace
 
-const ProductLook& LookOf(ProductType t) { return kLooks[static_cast<size_t>(t) % kProductCount]; }
+const ProductLook& LookOf(ProductType t) {
+    return kLooks[static_cast<size_t>(t) % kProductCount];
+}
 
 Prefab ItemPrefab(ProductType t) {
     return {std::string(LookOf(t).name), [t](GameObject& root) {

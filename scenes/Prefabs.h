@@ -10,9 +10,9 @@ namespace sf {
 
 // The look of each product, also used for its picture so a player matches them at a glance.
 struct ProductLook {
-    const char* name;     // "apple" …; also the product's picture name
+    const char* name;  // "apple" …; also the product's picture name
     MeshShape shape;
-    Vector3 size;         // metres
+    Vector3 size;  // metres
     Color color;
 };
 const ProductLook& LookOf(ProductType t);

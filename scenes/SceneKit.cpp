@@ -19,8 +19,8 @@ GameObject* Node(Scene& scene, GameObject* parent, std::string name, const Vecto
     return go;
 }
 
-GameObject* SolidBox(Scene& scene, GameObject* parent, std::string name, const Vector3& localPosition,
-                     const Vector3& size, const Color& color) {
+GameObject* SolidBox(Scene& scene, GameObject* parent, std::string name,
+                     const Vector3& localPosition, const Vector3& size, const Color& color) {
     GameObject* go = Node(scene, parent, std::move(name), localPosition);
     auto* look = go->AddComponent<Look>();
     look->shape = MeshShape::Box;
@@ -79,8 +79,10 @@ RectTransform* UIRect(Scene& scene, GameObject* parent, std::string name, const 
 }
 
 Image* UIImage(Scene& scene, GameObject* parent, std::string name, const Vector2& anchor,
-               const Vector2& position, const Vector2& size, const Color& color, std::string sprite) {
-    RectTransform* rt = UIRect(scene, parent, std::move(name), anchor, {0.5f, 0.5f}, position, size);
+               const Vector2& position, const Vector2& size, const Color& color,
+               std::string sprite) {
+    RectTransform* rt =
+        UIRect(scene, parent, std::move(name), anchor, {0.5f, 0.5f}, position, size);
     auto* image = rt->gameObject->AddComponent<Image>();
     image->color = color;
     image->sprite = std::move(sprite);
@@ -90,7 +92,8 @@ Image* UIImage(Scene& scene, GameObject* parent, std::string name, const Vector2
 Text* UIText(Scene& scene, GameObject* parent, std::string name, const Vector2& anchor,
              const Vector2& position, const Vector2& size, std::string text, float fontSize,
              const Color& color) {
-    RectTransform* rt = UIRect(scene, parent, std::move(name), anchor, {0.5f, 0.5f}, position, size);
+    RectTransform* rt =
+        UIRect(scene, parent, std::move(name), anchor, {0.5f, 0.5f}, position, size);
     auto* t = rt->gameObject->AddComponent<Text>();
     t->text = std::move(text);
     t->fontSize = fontSize;

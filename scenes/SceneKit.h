@@ -21,8 +21,8 @@ GameObject* Node(Scene& scene, GameObject* parent, std::string name, const Vecto
 
 // A box the player and customers cannot pass, drawn with `color`. Its collider sits on the
 // same object, so the tag and layer set on it are what physics reports.
-GameObject* SolidBox(Scene& scene, GameObject* parent, std::string name, const Vector3& localPosition,
-                     const Vector3& size, const Color& color);
+GameObject* SolidBox(Scene& scene, GameObject* parent, std::string name,
+                     const Vector3& localPosition, const Vector3& size, const Color& color);
 
 // A trigger volume (no look) of the given size, centred `up` half its height above the floor.
 BoxCollider* TriggerBox(GameObject& object, const Vector3& size);

@@ -21,6 +21,7 @@
 #include "customers/InitialCustomerManager.h"
 #include "money/CashManager.h"
 #include "orders/TruckManager.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/NavMeshObstacle.h"
@@ -32,7 +33,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/Animator.h"
 #include "player/CameraFollower.h"
 #include "player/JoyStickController.h"
 #include "player/PlayerController.h"
@@ -61,8 +61,8 @@ namespace sf {
 
 namespace {
 
-constexpr int kShelfLayer = 6;   // the player and assistants know shelves by this layer
-constexpr int kPileLayer = 11;   // and stock piles by this one
+constexpr int kShelfLayer = 6;  // the player and assistants know shelves by this layer
+constexpr int kPileLayer = 11;  // and stock piles by this one
 
 constexpr float kShopHalfWidth = 11;
 constexpr float kShopHalfDepth = 12;
@@ -92,9 +92,9 @@ constexpr float kPileZ = 10.8f;
 
 // The unlock spots in the order they open: the front row first (shown from the start), then
 // the back row (shown after the third purchase).
-constexpr ProductType kRevealOrder[] = {ProductType::Type02, ProductType::Type03, ProductType::Type04,
-                                        ProductType::Type05, ProductType::Type06, ProductType::Type07,
-                                        ProductType::Type08};
+constexpr ProductType kRevealOrder[] = {
+    ProductType::Type02, ProductType::Type03, ProductType::Type04, ProductType::Type05,
+    ProductType::Type06, ProductType::Type07, ProductType::Type08};
 
 std::string Title(ProductType t) {
     std::string n = LookOf(t).name;
@@ -138,10 +138,13 @@ void BuildFloor(Scene& s, const AreaDesign& d, GameObject* root) {
 
     // Walls: back, left, right (with the map exit gap), front (with the door gap).
     const float t = 0.4f;
-    SolidBox(s, root, "BackWall", {0, 0, kShopHalfDepth}, {2 * kShopHalfWidth + t, kWallHeight, t}, d.walls);
-    SolidBox(s, root, "LeftWall", {-kShopHalfWidth, 0, 0}, {t, kWallHeight, 2 * kShopHalfDepth}, d.walls);
+    SolidBox(s, root, "BackWall", {0, 0, kShopHalfDepth}, {2 * kShopHalfWidth + t, kWallHeight, t},
+             d.walls);
+    SolidBox(s, root, "LeftWall", {-kShopHalfWidth, 0, 0}, {t, kWallHeight, 2 * kShopHalfDepth},
+             d.walls);
     SolidBox(s, root, "RightWall", {kShopHalfWidth, 0, -2.0f}, {t, kWallHeight, 20}, d.walls);
-    SolidBox(s, root, "RightWallBack", {kShopHalfWidth, 0, 11.75f}, {t, kWallHeight, 0.5f}, d.walls);
+    SolidBox(s, root, "RightWallBack", {kShopHalfWidth, 0, 11.75f}, {t, kWallHeight, 0.5f},
+             d.walls);
     const float frontPiece = kShopHalfWidth - kDoorHalfWidth;
     SolidBox(s, root, "FrontWallLeft", {-(kDoorHalfWidth + frontPiece / 2), 0, -kShopHalfDepth},
              {frontPiece, kFrontWallHeight, t}, d.walls);
@@ -165,7 +168,8 @@ void BuildFloor(Scene& s, const AreaDesign& d, GameObject* root) {
         GameObject* hinge = Node(s, door, side < 0 ? "LeftHinge" : "RightHinge",
                                  {static_cast<float>(side) * kDoorHalfWidth, 0, 0});
         AddLookPart(*hinge, "Leaf", MeshShape::Box, {kDoorHalfWidth, 2.2f, 0.08f},
-                    {0.6f, 0.85f, 0.98f, 0.55f}, {-static_cast<float>(side) * kDoorHalfWidth / 2, 1.1f, 0});
+                    {0.6f, 0.85f, 0.98f, 0.55f},
+                    {-static_cast<float>(side) * kDoorHalfWidth / 2, 1.1f, 0});
         (side < 0 ? swing->leftLeaf : swing->rightLeaf) = hinge;
     }
 }
@@ -185,7 +189,8 @@ ShelfManager* BuildShelf(Scene& s, const AreaDesign& d, Built& b, ProductType t,
     TriggerBox(*holder, {kShelfSize.x + 0.6f, 2.0f, kShelfSize.z + 1.6f});
     // Solid to walkers as a whole, but drawn open at the front and the top so its products
     // show to the camera above: a back panel and two sides around the boards.
-    Look* body = SolidBox(s, holder, "Body", Vector3(0.0f), kShelfSize, d.shelves)->GetComponent<Look>();
+    Look* body =
+        SolidBox(s, holder, "Body", Vector3(0.0f), kShelfSize, d.shelves)->GetComponent<Look>();
     body->size = {kShelfSize.x, kShelfSize.y, 0.12f};
     body->offset = {0, kShelfSize.y * 0.5f, kShelfSize.z * 0.5f - 0.06f};
     for (float side : {-1.0f, 1.0f})
@@ -224,7 +229,8 @@ GameObject* BuildPile(Scene& s, const AreaDesign& d, ProductType t, GameObject* 
     GameObject* details = Node(s, pile, "Details", {0, kPileSize.y, 0});
     for (int i = 0; i < 6; ++i)
         AddLookPart(*details, "Product", look.shape, look.size, look.color,
-                    {-0.6f + 0.6f * static_cast<float>(i % 3), 0, -0.3f + 0.6f * static_cast<float>(i / 3)});
+                    {-0.6f + 0.6f * static_cast<float>(i % 3), 0,
+                     -0.3f + 0.6f * static_cast<float>(i / 3)});
     inv->DetailObjects = details;
     GameObject* filler = AddLookPart(*pile, "PictureBoard", MeshShape::Box, {1.6f, 1.2f, 0.1f},
                                      look.color, {0, kPileSize.y + 0.6f, 0});
@@ -335,7 +341,7 @@ void BuildPlayerAndCamera(Scene& s, Built& b) {
     GameObject* cam = Node(s, nullptr, "Main Camera", Vector3(0, 0, -16) + Vector3(0, 19, -14));
     cam->tag = "MainCamera";
     cam->transform.SetRotation(EulerDegrees(53.6f, 0, 0));  // looking down at the character
-    cam->AddComponent<Camera>()->fieldOfView = 50;        // widens to 60 at start
+    cam->AddComponent<Camera>()->fieldOfView = 50;          // widens to 60 at start
     auto* follower = b.follower = cam->AddComponent<CameraFollower>();
     follower->target = &player->transform;
     follower->offset = {0, 19, -14};
@@ -347,25 +353,28 @@ void BuildInterface(Scene& s, const AreaDesign& d, Built& b) {
     // The joystick, first so that every panel and button lies above it: the whole screen
     // takes the finger; the pad (220 px) appears under it and the knob (90 px) travels to the
     // pad's rim.
-    RectTransform* area = UIRect(s, hud->gameObject, "JoystickArea", {0, 0}, {0, 0}, {0, 0}, {0, 0});
+    RectTransform* area =
+        UIRect(s, hud->gameObject, "JoystickArea", {0, 0}, {0, 0}, {0, 0}, {0, 0});
     area->anchorMax = {1, 1};
     area->gameObject->AddComponent<Image>()->color = {0, 0, 0, 0};
     auto* joystick = area->gameObject->AddComponent<JoyStickController>();
     joystick->handleRange = 1;
-    Image* pad = UIImage(s, area->gameObject, "Pad", {0, 0}, {0, 0}, {220, 220}, {1, 1, 1, 0.35f}, "ring");
+    Image* pad =
+        UIImage(s, area->gameObject, "Pad", {0, 0}, {0, 0}, {220, 220}, {1, 1, 1, 0.35f}, "ring");
     pad->raycastTarget = false;
     joystick->backgroundJoystick = pad->gameObject->GetComponent<RectTransform>();
-    Image* knob = UIImage(s, pad->gameObject, "Knob", {0.5f, 0.5f}, {0, 0}, {90, 90}, {1, 1, 1, 0.8f}, "knob");
+    Image* knob = UIImage(s, pad->gameObject, "Knob", {0.5f, 0.5f}, {0, 0}, {90, 90},
+                          {1, 1, 1, 0.8f}, "knob");
     knob->raycastTarget = false;
     joystick->handleJoyStick = knob->gameObject->GetComponent<RectTransform>();
     GameObject* panel = UIImage(s, hud->gameObject, "MoneyPanel", {0.5f, 1.0f}, {0, -70}, {260, 84},
-                                {0.1f, 0.12f, 0.16f, 0.75f})->gameObject;
+                                {0.1f, 0.12f, 0.16f, 0.75f})
+                            ->gameObject;
     UIImage(s, panel, "CashIcon", {0.5f, 0.5f}, {-85, 0}, {64, 44}, {1, 1, 1, 1}, "cash");
     auto* wallet = b.wallet = panel->AddComponent<CashManager>();
-    wallet->moneyText = UIText(s, panel, "MoneyText", {0.5f, 0.5f}, {30, 0}, {170, 70}, "0", 44,
-                               {1, 1, 1, 1});
+    wallet->moneyText =
+        UIText(s, panel, "MoneyText", {0.5f, 0.5f}, {30, 0}, {170, 70}, "0", 44, {1, 1, 1, 1});
     wallet->increaseAmount = d.billValue;
-
 
     // The pick-up progress display: a ring over the pile the player is taking from.
     GameObject* display = Node(s, nullptr, "PickUpDisplay", Vector3(0.0f));
@@ -379,25 +388,27 @@ void BuildInterface(Scene& s, const AreaDesign& d, Built& b) {
     ring->type = ImageType::Filled;
     ring->fillMethod = FillMethod::Radial360;
     control->FillCircle = ring;
-    control->ProductImage = UIImage(s, canvas, "ProductImage", {0.5f, 0.5f}, {0, 0}, {80, 80},
-                                    {1, 1, 1, 1});
+    control->ProductImage =
+        UIImage(s, canvas, "ProductImage", {0.5f, 0.5f}, {0, 0}, {80, 80}, {1, 1, 1, 1});
     control->DisplayCanvas = canvas;
     for (int i = 0; i < kProductCount; ++i)
         control->productSprites.emplace_back(LookOf(static_cast<ProductType>(i)).name);
 
     GameObject* note = Node(s, nullptr, "Notification", Vector3(0.0f));
     auto* notification = b.notification = note->AddComponent<GeneralNotificationControl>();
-    notification->notificationText = WorldText(s, note, "Text", Vector3(0.0f), "", 0.6f,
-                                               {1, 0.95f, 0.35f, 1}, 6.0f);
+    notification->notificationText =
+        WorldText(s, note, "Text", Vector3(0.0f), "", 0.6f, {1, 0.95f, 0.35f, 1}, 6.0f);
     note->SetActive(false);
 }
 
 void BuildPools(Scene& s, const AreaDesign& d) {
-    GameObject* pools = Node(s, nullptr, "Pools", {0, -10, 0});  // pooled objects wait below the floor
+    GameObject* pools =
+        Node(s, nullptr, "Pools", {0, -10, 0});  // pooled objects wait below the floor
     auto* items = Node(s, pools, "Items", Vector3(0.0f))->AddComponent<ItemPoolControl>();
     for (int i = 0; i < kProductCount; ++i) {
         const auto t = static_cast<ProductType>(i);
-        auto* pool = Node(s, items->gameObject, Title(t) + "Pool", Vector3(0.0f))->AddComponent<SpawnedItemControl>();
+        auto* pool = Node(s, items->gameObject, Title(t) + "Pool", Vector3(0.0f))
+                         ->AddComponent<SpawnedItemControl>();
         pool->prefab = ItemPrefab(t);
         pool->numberOfItems = d.itemsPerProduct;
         // The search does not wrap round, so over hours of play a product's pool grows a few
@@ -433,8 +444,10 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     DataManager& data = *b.data;
     data.areaNumber = d.areaNumber;
     data.unlockPrice = d.priceLadder;
-    data.assistantUpdateManager = Node(s, managers, "AssistantUpgrades", Vector3(0.0f))->AddComponent<AssistantUpdateManager>();
-    data.hireManagerArea01 = Node(s, managers, "HireManager", Vector3(0.0f))->AddComponent<HireManager>();
+    data.assistantUpdateManager = Node(s, managers, "AssistantUpgrades", Vector3(0.0f))
+                                      ->AddComponent<AssistantUpdateManager>();
+    data.hireManagerArea01 =
+        Node(s, managers, "HireManager", Vector3(0.0f))->AddComponent<HireManager>();
     data.hireManagerArea01->unlockPrice = d.assistantPrices;
     data.assistantUnlockPanelControlAera01 =
         Node(s, managers, "StaffPanel", Vector3(0.0f))->AddComponent<AssistantUnlockPanelControl>();
@@ -461,12 +474,14 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
         GameObject* pile = BuildPile(s, d, t, piles);
         GameObject* shelfRoot = b.shelves[i]->transform().Parent()->gameObject;
         const std::size_t k = static_cast<std::size_t>(i);
-        *std::array{&data.appleShelf, &data.milkShelf, &data.waterShelf, &data.cerealShelf,
-                    &data.bananaShelf, &data.eggShelf, &data.fishShelf, &data.meatShelf}[k] = shelfRoot;
-        *std::array{&data.appleInv, &data.milkInv, &data.waterInv, &data.cerealInv, &data.bananaInv,
-                    &data.eggInv, &data.fishInv, &data.meatInv}[k] = pile;
-        *std::array{&data.AppleList, &data.MilkList, &data.WaterList, &data.CerealList,
-                    &data.BananaList, &data.EggList, &data.FishList, &data.MeatList}[k] = b.shelves[i];
+        *std::array{&data.appleShelf,  &data.milkShelf, &data.waterShelf, &data.cerealShelf,
+                    &data.bananaShelf, &data.eggShelf,  &data.fishShelf,  &data.meatShelf}[k] =
+            shelfRoot;
+        *std::array{&data.appleInv,  &data.milkInv, &data.waterInv, &data.cerealInv,
+                    &data.bananaInv, &data.eggInv,  &data.fishInv,  &data.meatInv}[k] = pile;
+        *std::array{&data.AppleList,  &data.MilkList, &data.WaterList, &data.CerealList,
+                    &data.BananaList, &data.EggList,  &data.FishList,  &data.MeatList}[k] =
+            b.shelves[i];
     }
 
     GameObject* spots = Node(s, nullptr, "UnlockSpots", Vector3(0.0f));
@@ -476,14 +491,17 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
             BuildSpot(s, d, t, spots, data.ShelfObject(t), data.InventoryObject(t));
         data.unlockers.push_back(spot);
         if (r >= 3) spot->gameObject->SetActive(false);  // the back row opens after three buys
-        *std::array{&data.AppleUn, &data.MilkUn, &data.WaterUn, &data.CerealUn, &data.BananaUn,
-                    &data.EggUn, &data.FishUn, &data.MeatUn}[static_cast<size_t>(t)] = spot->gameObject;
+        *std::array{
+            &data.AppleUn,  &data.MilkUn, &data.WaterUn, &data.CerealUn,
+            &data.BananaUn, &data.EggUn,  &data.FishUn,  &data.MeatUn}[static_cast<size_t>(t)] =
+            spot->gameObject;
     }
 
     BuildCounter(s, d, b, Node(s, nullptr, "Checkout", Vector3(0.0f)));
     data.cashCounterManager = b.counter;
 
-    GameObject* desk = SolidBox(s, nullptr, "StaffDesk", {-6.5f, 0, -7.5f}, {2.6f, 1.0f, 1.2f}, d.accent);
+    GameObject* desk =
+        SolidBox(s, nullptr, "StaffDesk", {-6.5f, 0, -7.5f}, {2.6f, 1.0f, 1.2f}, d.accent);
     desk->tag = "staff";
     desk->AddComponent<NavMeshObstacle>()->size = {2.6f, 1.0f, 1.2f};
     desk->GetComponent<NavMeshObstacle>()->center = {0, 0.5f, 0};
@@ -501,9 +519,11 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     GameObject* street = Node(s, nullptr, "Street", Vector3(0.0f));
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
-        auto* spawner = Node(s, street, "CustomerSpawner" + std::to_string(i + 1), {9 * side, 0, -17})
-                            ->AddComponent<CustomerSpawner>();
-        spawner->exit = &Node(s, street, "Exit" + std::to_string(i + 1), {12 * side, 0, -18.5f})->transform;
+        auto* spawner =
+            Node(s, street, "CustomerSpawner" + std::to_string(i + 1), {9 * side, 0, -17})
+                ->AddComponent<CustomerSpawner>();
+        spawner->exit =
+            &Node(s, street, "Exit" + std::to_string(i + 1), {12 * side, 0, -18.5f})->transform;
         spawner->cashCounterManager = b.counter;
         spawner->demand = d.customerDemand;
         // Each product's demand picture is the product's own picture.
@@ -528,11 +548,13 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     data.c1 = b.save->c1 = b.spawners[0];
     data.c2 = b.save->c2 = b.spawners[1];
 
-    auto* initial = Node(s, street, "InitialCustomers", Vector3(0.0f))->AddComponent<InitialCustomerManager>();
+    auto* initial =
+        Node(s, street, "InitialCustomers", Vector3(0.0f))->AddComponent<InitialCustomerManager>();
     for (int i = 0; i < kProductCount; ++i)
         initial->InitialCustomerTransforms.push_back(
             &Node(s, initial->gameObject, "Point" + std::to_string(i),
-                  kPlaces[i].shelf + Vector3(0.6f, 0, -2.2f))->transform);
+                  kPlaces[i].shelf + Vector3(0.6f, 0, -2.2f))
+                 ->transform);
     initial->exit = &Node(s, street, "InitialExit", {0, 0, -18.5f})->transform;
     initial->demand = d.customerDemand;
     for (int i = 0; i < kProductCount; ++i)
@@ -543,13 +565,16 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     GameObject* staff = Node(s, nullptr, "Assistants", Vector3(0.0f));
     for (int i = 0; i < kProductCount; ++i) {
         const auto t = static_cast<ProductType>(i);
-        GameObject* boy = Node(s, staff, Title(t) + "Assistant", kPlaces[i].shelf + Vector3(0, 0, -3));
+        GameObject* boy =
+            Node(s, staff, Title(t) + "Assistant", kPlaces[i].shelf + Vector3(0, 0, -3));
         boy->AddComponent<DeliveryBoyManager>();
         AddLookPart(*boy, "Body", MeshShape::Capsule, {0.65f, 1.6f, 0.65f}, {0.55f, 0.35f, 0.8f, 1},
                     {0, 0.8f, 0});
         boy->SetActive(false);
-        *std::array{&data.appleBoy, &data.milkBoy, &data.waterBoy, &data.cerealBoy, &data.bananaBoy,
-                    &data.eggBoy, &data.fishBoy, &data.meatBoy}[static_cast<size_t>(i)] = boy;
+        *std::array{
+            &data.appleBoy,  &data.milkBoy, &data.waterBoy, &data.cerealBoy,
+            &data.bananaBoy, &data.eggBoy,  &data.fishBoy,  &data.meatBoy}[static_cast<size_t>(i)] =
+            boy;
     }
 
     BuildInterface(s, d, b);
@@ -568,7 +593,8 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     player.generalNotification = b.notification;
     auto* controller = player.GetComponent<PlayerController>();
     controller->generalNotification = b.notification;
-    controller->StaffPanelArea01 = data.assistantUnlockPanelControlAera01->gameObject->AddComponent<StaffPanelControl>();
+    controller->StaffPanelArea01 =
+        data.assistantUnlockPanelControlAera01->gameObject->AddComponent<StaffPanelControl>();
     b.counter->staffPanel = controller->StaffPanelArea01;  // closed when the cashier is bought
 
     // The spots' references; one confetti effect serves them all, moved to the spot bought.
@@ -579,8 +605,11 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     burst->size = 0.28f;  // cards big enough to read from the camera's height
     burst->speed = 8;
     burst->offset = {0, 0.3f, 0};
-    burst->colors = {{0.95f, 0.3f, 0.3f, 1}, {0.98f, 0.8f, 0.2f, 1}, {0.3f, 0.75f, 0.95f, 1},
-                     {0.45f, 0.85f, 0.4f, 1}, {0.9f, 0.45f, 0.85f, 1}};
+    burst->colors = {{0.95f, 0.3f, 0.3f, 1},
+                     {0.98f, 0.8f, 0.2f, 1},
+                     {0.3f, 0.75f, 0.95f, 1},
+                     {0.45f, 0.85f, 0.4f, 1},
+                     {0.9f, 0.45f, 0.85f, 1}};
     confetti->SetActive(false);
     for (ShelfUnlockManager* spot : data.unlockers) {
         spot->data = b.data;

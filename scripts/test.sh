@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 scripts/install-deps.sh test
 
+echo "== formatting"
+scripts/check-format.sh
+
 echo "== native release build and tests"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"

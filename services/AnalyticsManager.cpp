@@ -4,10 +4,13 @@
 
 namespace sf {
 
-void AnalyticsManager::SendShelfUnlock(int /*AreaIndex*/, ShelfType /*shelfType*/, int /*ShelfUnlockPrice*/) {
+void AnalyticsManager::SendShelfUnlock(int /*AreaIndex*/, ShelfType /*shelfType*/,
+                                       int /*ShelfUnlockPrice*/) {
     ++shelfUnlocks;
 }
 
-void AnalyticsManager::Inspect(Inspector& v) { v.Field("shelfUnlocks", shelfUnlocks); }
+void AnalyticsManager::Inspect(Inspector& v) {
+    v.Field("shelfUnlocks", shelfUnlocks);
+}
 
 }  // namespace sf

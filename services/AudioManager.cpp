@@ -70,7 +70,8 @@ ClipId AudioManager::ClipOf(SFXType kind) const {
 
 void AudioManager::PlaySFX(SFXType kind, float /*volume*/) {
     Services& services = GetWorld().GetServices();
-    if (services.Prefs().GetInt(Constants::Sound) == 1) return;  // read every time: the switch acts at once
+    if (services.Prefs().GetInt(Constants::Sound) == 1)
+        return;  // read every time: the switch acts at once
     const ClipId clip = ClipOf(kind);
     if (clip == kNoClip) return;
     services.Audio().Play(clip, VolumeOf(kind));

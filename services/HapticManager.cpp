@@ -10,17 +10,24 @@ namespace sf {
 namespace {
 HapticPattern PatternOf(HapticType kind) {
     switch (kind) {
-        case HapticType::LightImpact: return HapticPattern::Light;
-        case HapticType::MediumImpact: return HapticPattern::Medium;
-        case HapticType::HeavyImpact: return HapticPattern::Heavy;
-        case HapticType::Success: return HapticPattern::Success;
-        case HapticType::Failure: return HapticPattern::Failure;
+        case HapticType::LightImpact:
+            return HapticPattern::Light;
+        case HapticType::MediumImpact:
+            return HapticPattern::Medium;
+        case HapticType::HeavyImpact:
+            return HapticPattern::Heavy;
+        case HapticType::Success:
+            return HapticPattern::Success;
+        case HapticType::Failure:
+            return HapticPattern::Failure;
     }
     return HapticPattern::Count;
 }
 }  // namespace
 
-void HapticManager::Start() { initialised = true; }
+void HapticManager::Start() {
+    initialised = true;
+}
 
 void HapticManager::PlayHaptic(HapticType kind) {
     Services& services = GetWorld().GetServices();
@@ -30,6 +37,8 @@ void HapticManager::PlayHaptic(HapticType kind) {
     services.Haptics().Play(pattern);
 }
 
-void HapticManager::Inspect(Inspector& v) { v.Field("initialised", initialised); }
+void HapticManager::Inspect(Inspector& v) {
+    v.Field("initialised", initialised);
+}
 
 }  // namespace sf

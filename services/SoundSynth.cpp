@@ -19,7 +19,9 @@ struct Noise {
     }
 };
 
-size_t Samples(float seconds) { return static_cast<size_t>(seconds * kRate); }
+size_t Samples(float seconds) {
+    return static_cast<size_t>(seconds * kRate);
+}
 
 // Exponential decay envelope with a 3 ms attack, so clips start without a click.
 float Envelope(float t, float decay) {
@@ -142,19 +144,32 @@ std::vector<float> Horn() {
 
 std::vector<float> SynthesizeEffect(SFXType kind) {
     switch (kind) {
-        case SFXType::PickItems: return Glide(0.09f, 420, 950, 30);
-        case SFXType::DeliveryItems: return Glide(0.1f, 620, 280, 28);
-        case SFXType::CashierSpawn: return Arpeggio({1047, 1319, 1568}, 0.07f, 0.25f);
-        case SFXType::DoorCreak: return DoorCreak();
-        case SFXType::FootStep: return NoiseBurst(0.06f, 60, 0.15f);
-        case SFXType::MoneyThrow: return PaperFlutter();
-        case SFXType::MoneyCashRegister: return CashRegister();
-        case SFXType::MoneyExpense: return Glide(0.12f, 1200, 1650, 22, 0.6f);
-        case SFXType::ShelfUnlock: return Arpeggio({523, 659, 784, 1047}, 0.09f, 0.35f);
-        case SFXType::TruckEngine: return Engine();
-        case SFXType::TruckHorn: return Horn();
-        case SFXType::ButtonSound: return Glide(0.035f, 1000, 900, 90);
-        default: return {};
+        case SFXType::PickItems:
+            return Glide(0.09f, 420, 950, 30);
+        case SFXType::DeliveryItems:
+            return Glide(0.1f, 620, 280, 28);
+        case SFXType::CashierSpawn:
+            return Arpeggio({1047, 1319, 1568}, 0.07f, 0.25f);
+        case SFXType::DoorCreak:
+            return DoorCreak();
+        case SFXType::FootStep:
+            return NoiseBurst(0.06f, 60, 0.15f);
+        case SFXType::MoneyThrow:
+            return PaperFlutter();
+        case SFXType::MoneyCashRegister:
+            return CashRegister();
+        case SFXType::MoneyExpense:
+            return Glide(0.12f, 1200, 1650, 22, 0.6f);
+        case SFXType::ShelfUnlock:
+            return Arpeggio({523, 659, 784, 1047}, 0.09f, 0.35f);
+        case SFXType::TruckEngine:
+            return Engine();
+        case SFXType::TruckHorn:
+            return Horn();
+        case SFXType::ButtonSound:
+            return Glide(0.035f, 1000, 900, 90);
+        default:
+            return {};
     }
 }
 

@@ -19,7 +19,8 @@ public:
     std::array<Row, kProductCount> rows{};  // indexed by ShelfType
     int updates = 0;
 
-    void UpdateSinglePanel(ShelfType shelfType, bool assistantUnlocked, bool shelfUnlocked, int price);
+    void UpdateSinglePanel(ShelfType shelfType, bool assistantUnlocked, bool shelfUnlocked,
+                           int price);
 
     void Inspect(Inspector& v) override;
 };

@@ -4,6 +4,8 @@
 
 namespace sf {
 
-void HireManager::Inspect(Inspector& v) { v.Field("unlockPrice", unlockPrice); }
+void HireManager::Inspect(Inspector& v) {
+    v.Field("unlockPrice", unlockPrice);
+}
 
 }  // namespace sf

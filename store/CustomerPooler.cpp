@@ -8,9 +8,15 @@ namespace {
 void Nothing(CustomerController&) {}
 }  // namespace
 
-void CustomerPooler::SpawnItems() { Fill(*gameObject, Nothing); }
-CustomerController* CustomerPooler::SpawnItem() { return MakeOne(*gameObject, Nothing); }
-CustomerController* CustomerPooler::PoolAItem() { return Take(*gameObject, Nothing); }
+void CustomerPooler::SpawnItems() {
+    Fill(*gameObject, Nothing);
+}
+CustomerController* CustomerPooler::SpawnItem() {
+    return MakeOne(*gameObject, Nothing);
+}
+CustomerController* CustomerPooler::PoolAItem() {
+    return Take(*gameObject, Nothing);
+}
 
 void CustomerPooler::PutBackAItem(CustomerController* customer) {
     if (Return(*gameObject, customer)) customer->gameObject->SetActive(false);

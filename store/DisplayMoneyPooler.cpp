@@ -8,9 +8,15 @@ namespace {
 void Nothing(DisplayMoneyControl&) {}
 }  // namespace
 
-void DisplayMoneyPooler::SpawnItems() { Fill(*gameObject, Nothing); }
-DisplayMoneyControl* DisplayMoneyPooler::SpawnItem() { return MakeOne(*gameObject, Nothing); }
-DisplayMoneyControl* DisplayMoneyPooler::PoolAItem() { return Take(*gameObject, Nothing); }
+void DisplayMoneyPooler::SpawnItems() {
+    Fill(*gameObject, Nothing);
+}
+DisplayMoneyControl* DisplayMoneyPooler::SpawnItem() {
+    return MakeOne(*gameObject, Nothing);
+}
+DisplayMoneyControl* DisplayMoneyPooler::PoolAItem() {
+    return Take(*gameObject, Nothing);
+}
 
 void DisplayMoneyPooler::PutBackAItem(DisplayMoneyControl* amount) {
     if (Return(*gameObject, amount)) amount->gameObject->SetActive(false);

@@ -34,6 +34,8 @@ void ItemPoolControl::PutBackItem(ItemPositionControl* item) {
     if (SpawnedItemControl* pool = PoolOf(item->productType)) pool->PutBackItem(item);
 }
 
-void ItemPoolControl::Inspect(Inspector& v) { v.Field("SpawedItemControls", SpawedItemControls); }
+void ItemPoolControl::Inspect(Inspector& v) {
+    v.Field("SpawedItemControls", SpawedItemControls);
+}
 
 }  // namespace sf

@@ -6,7 +6,9 @@
 
 namespace sf {
 
-void MoneyPooler::Awake() { FindLinks(); }
+void MoneyPooler::Awake() {
+    FindLinks();
+}
 
 // The holder may fill this pool before this pool's own Awake, so the lookup runs on first need.
 void MoneyPooler::FindLinks() {

@@ -22,8 +22,8 @@ namespace sf {
 template <typename T>  // T: a component on the pooled object's root with a bool `inUse`
 class ObjectPool {
 public:
-    Prefab prefab;           // copied to make new pool objects
-    int numberOfItems = 30;  // made when the pool is filled; at least 1
+    Prefab prefab;                 // copied to make new pool objects
+    int numberOfItems = 30;        // made when the pool is filled; at least 1
     std::vector<T*> SpawnedItems;  // every object this pool made, in the order made
     int currentItemIndex = 0;      // where the next search starts
     int spareItems = 0;            // made with the pool and kept aside for its growth
@@ -75,7 +75,8 @@ protected:
 
     // Returns an object to the pool; false (and nothing done) when the pool did not make it.
     bool Return(GameObject& owner, T* item) {
-        if (!item || std::find(SpawnedItems.begin(), SpawnedItems.end(), item) == SpawnedItems.end())
+        if (!item ||
+            std::find(SpawnedItems.begin(), SpawnedItems.end(), item) == SpawnedItems.end())
             return false;
         item->inUse = false;
         item->transform().SetParent(&owner.transform);

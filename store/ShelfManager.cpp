@@ -14,12 +14,12 @@
 namespace sf {
 
 namespace {
-constexpr float kServeDelay = 0.5f;       // before the first item is handed over
+constexpr float kServeDelay = 0.5f;  // before the first item is handed over
 constexpr float kBetweenItems = 0.1f;
-constexpr float kAfterServing = 1.0f;     // before the customer walks to the counter
-constexpr float kItemFlight = 1.0f;       // an item's flight into the customer's bag
+constexpr float kAfterServing = 1.0f;  // before the customer walks to the counter
+constexpr float kItemFlight = 1.0f;    // an item's flight into the customer's bag
 constexpr float kItemRise = 2.0f;
-constexpr float kPlaceSeconds = 0.5f;     // an item's move onto its slot when filling
+constexpr float kPlaceSeconds = 0.5f;  // an item's move onto its slot when filling
 }  // namespace
 
 void ShelfManager::Start() {

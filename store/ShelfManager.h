@@ -22,11 +22,11 @@ class ShelfManager : public Component {
 public:
     std::vector<Transform*> allChildren;  // the slots in filling order; size = capacity
     int count = 0;                        // items on the shelf = index of the next free slot
-    bool canGive = true;       // false while someone puts items on the shelf
-    bool isOccupied = false;   // a customer is being served from this shelf
-    Transform* getPos = nullptr;  // where a customer of this shelf stands
-    int maxLimit = 3;          // customers that may be assigned at one time
-    int currentLimit = 0;      // customers assigned now
+    bool canGive = true;                  // false while someone puts items on the shelf
+    bool isOccupied = false;              // a customer is being served from this shelf
+    Transform* getPos = nullptr;          // where a customer of this shelf stands
+    int maxLimit = 3;                     // customers that may be assigned at one time
+    int currentLimit = 0;                 // customers assigned now
     std::vector<ItemPositionControl*> Inventory;  // item k stands in slot k
     DataManager* data = nullptr;
     int defaultNumberofItem = 0;  // capacity / 2: the items the shelf starts with

@@ -14,7 +14,8 @@ void ShelfProductCanvasControl::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void ShelfProductCanvasControl::EnableProductCanvas(ProductType productType, Transform* placePosition) {
+void ShelfProductCanvasControl::EnableProductCanvas(ProductType productType,
+                                                    Transform* placePosition) {
     if (DisplayCanvas && DisplayCanvas->ActiveSelf()) return;
     if (placePosition) transform().SetPosition(placePosition->Position());
     if (DisplayCanvas) DisplayCanvas->SetActive(true);

@@ -15,9 +15,9 @@ class Image;
 class ShelfProductCanvasControl : public Component {
 public:
     static inline ShelfProductCanvasControl* Instance = nullptr;
-    GameObject* DisplayCanvas = nullptr;     // shown or hidden as a whole
-    Image* FillCircle = nullptr;             // the progress ring, fill 0 … 1
-    Image* ProductImage = nullptr;           // the product being taken
+    GameObject* DisplayCanvas = nullptr;      // shown or hidden as a whole
+    Image* FillCircle = nullptr;              // the progress ring, fill 0 … 1
+    Image* ProductImage = nullptr;            // the product being taken
     std::vector<std::string> productSprites;  // one picture per product, by ProductType value
 
     void Awake() override;  // becomes Instance and hides the display

@@ -27,7 +27,9 @@ constexpr float kPulseScale = 0.8f;
 constexpr float kPulseSeconds = 0.65f;
 }  // namespace
 
-std::string PriceText(int amount) { return "$" + std::to_string(amount); }
+std::string PriceText(int amount) {
+    return "$" + std::to_string(amount);
+}
 
 void ShelfUnlockManager::SetPrice(int newPrice) {
     price = newPrice;
@@ -38,7 +40,8 @@ void ShelfUnlockManager::Start() {
     if (!priceText && transform().ChildCount() > 0)
         priceText = transform().GetChild(0)->gameObject->GetComponentInChildren<Text>(true);
     if (!player)
-        if (GameObject* p = GetWorld().FindWithTag("Player")) player = p->GetComponent<PlayerManager>();
+        if (GameObject* p = GetWorld().FindWithTag("Player"))
+            player = p->GetComponent<PlayerManager>();
     canFlick = true;
     SetPrice(price);
 }
@@ -47,7 +50,9 @@ void ShelfUnlockManager::OnEnable() {
     CashManager::OnMoneyIncreased.Subscribe(this, [this] { OnCashIncreased(); });
 }
 
-void ShelfUnlockManager::OnDisable() { CashManager::OnMoneyIncreased.Unsubscribe(this); }
+void ShelfUnlockManager::OnDisable() {
+    CashManager::OnMoneyIncreased.Unsubscribe(this);
+}
 
 void ShelfUnlockManager::OnCashIncreased() {
     const CashManager* wallet = CashManager::instance;
@@ -59,7 +64,11 @@ void ShelfUnlockManager::OnCashIncreased() {
         canFlick = true;
     } else if (canFlick) {
         canFlick = false;
-        GetWorld().Tweens().Scale(gameObject, kPulseScale, kPulseSeconds).SetLoops(-1, LoopType::Yoyo).SetId("flick");
+        GetWorld()
+            .Tweens()
+            .Scale(gameObject, kPulseScale, kPulseSeconds)
+            .SetLoops(-1, LoopType::Yoyo)
+            .SetId("flick");
     }
 }
 
@@ -104,11 +113,12 @@ void ShelfUnlockManager::SpawnShelf() {
     if (SaveManager::Instance) SaveManager::Instance->SaveData();
     data->UpdatePrice();
     if (player && player->generalNotification)
-        player->generalNotification->EnableNotification(transform().Position() + Vector3(0, 3.5f, 0),
-                                                        "NEW SHELF UNLOCKED!", true);
-    if (AnalyticsManager::instance && bought >= 1 && bought <= static_cast<int>(data->unlockPrice.size()))
-        AnalyticsManager::instance->SendShelfUnlock(area, shelfType,
-                                                    data->unlockPrice[static_cast<size_t>(bought - 1)]);
+        player->generalNotification->EnableNotification(
+            transform().Position() + Vector3(0, 3.5f, 0), "NEW SHELF UNLOCKED!", true);
+    if (AnalyticsManager::instance && bought >= 1 &&
+        bought <= static_cast<int>(data->unlockPrice.size()))
+        AnalyticsManager::instance->SendShelfUnlock(
+            area, shelfType, data->unlockPrice[static_cast<size_t>(bought - 1)]);
     if (CashManager::instance) CashManager::instance->UpdateMoney(0);
 
     // The first delivery truck, unless the next area is already under way.
@@ -117,26 +127,36 @@ void ShelfUnlockManager::SpawnShelf() {
     const bool nextStarted = (area == 1 && saves.GetInt("unlockNum2", 0) >= 1) ||
                              (area == 2 && saves.GetInt("unlockNum3", 0) >= 1);
     if (firstTruck && !nextStarted)
-        tweens.DelayedCall(0.5f, [] {
-            if (TruckManager* truck = TruckManager::instance) {
-                truck->UpperInventory = true;
-                truck->CallDeliveryTruck();
-            }
-        }).SetLink(this);
+        tweens
+            .DelayedCall(0.5f,
+                         [] {
+                             if (TruckManager* truck = TruckManager::instance) {
+                                 truck->UpperInventory = true;
+                                 truck->CallDeliveryTruck();
+                             }
+                         })
+            .SetLink(this);
     if (bought == 3)
         for (size_t i = 3; i <= 6 && i < data->unlockers.size(); ++i)
             if (data->unlockers[i]) data->unlockers[i]->gameObject->SetActive(true);
     if (bought == 4 && cam && inventory) {
-        tweens.DelayedCall(0.75f, [this] {
-            cam->target = &inventory->transform;
-            cam->smoothSpeed = 0.75f;
-        }).SetLink(this);
-        tweens.DelayedCall(2.75f, [this] {
-            if (player) cam->target = &player->transform();
-            cam->smoothSpeed = 0.2f;
-        }).SetLink(this);
+        tweens
+            .DelayedCall(0.75f,
+                         [this] {
+                             cam->target = &inventory->transform;
+                             cam->smoothSpeed = 0.75f;
+                         })
+            .SetLink(this);
+        tweens
+            .DelayedCall(2.75f,
+                         [this] {
+                             if (player) cam->target = &player->transform();
+                             cam->smoothSpeed = 0.2f;
+                         })
+            .SetLink(this);
     }
-    if (bought > 6 && area == 1 && saves.GetInt(Constants::TutorialIndex, 0) == 7 && player && player->tutorial) {
+    if (bought > 6 && area == 1 && saves.GetInt(Constants::TutorialIndex, 0) == 7 && player &&
+        player->tutorial) {
         if (player->tutorial->MapNavigator) player->tutorial->MapNavigator->SetActive(true);
         player->tutorial->PlayTutorial(7);
     }

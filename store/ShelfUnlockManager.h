@@ -18,8 +18,8 @@ class Text;
 
 class ShelfUnlockManager : public Component {
 public:
-    int price = 0;              // the price shown on the spot
-    Text* priceText = nullptr;  // "$" and the price; the text on the spot's first child
+    int price = 0;                    // the price shown on the spot
+    Text* priceText = nullptr;        // "$" and the price; the text on the spot's first child
     GameObject* shelf = nullptr;      // the shelf to bring in; its first child holds the shelf
     GameObject* inventory = nullptr;  // that shelf's stock pile
     GameObject* confetti = nullptr;   // played where the spot was
@@ -29,10 +29,10 @@ public:
     ShelfType shelfType = ShelfType::Apple;
 
     void Start() override;
-    void OnEnable() override;   // listens to the wallet
+    void OnEnable() override;  // listens to the wallet
     void OnDisable() override;
-    void OnCashIncreased();     // the pulse
-    void SpawnShelf();          // brings in the shelf once it is paid
+    void OnCashIncreased();  // the pulse
+    void SpawnShelf();       // brings in the shelf once it is paid
 
     // Sets the price and shows "$" followed by it.
     void SetPrice(int newPrice);

@@ -16,7 +16,9 @@ bool HasTag(const GameObject* go, std::string_view tag) {
         if (t->gameObject->CompareTag(tag)) return true;
     return false;
 }
-bool IsPerson(const GameObject* go) { return HasTag(go, "Player") || HasTag(go, "customer"); }
+bool IsPerson(const GameObject* go) {
+    return HasTag(go, "Player") || HasTag(go, "customer");
+}
 }  // namespace
 
 void ShopDoor::Awake() {
@@ -61,6 +63,8 @@ void ShopDoor::Close() {
     if (rightLeaf) tweens.LocalRotate(rightLeaf, {0, 0, 0}, kSwingSeconds);
 }
 
-void ShopDoor::Inspect(Inspector& v) { v.Field("isOpen", isOpen); }
+void ShopDoor::Inspect(Inspector& v) {
+    v.Field("isOpen", isOpen);
+}
 
 }  // namespace sf

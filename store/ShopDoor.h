@@ -14,9 +14,9 @@ class Collider;
 
 class ShopDoor : public Component {
 public:
-    GameObject* leftLeaf = nullptr;   // hinged at its outer edge
+    GameObject* leftLeaf = nullptr;  // hinged at its outer edge
     GameObject* rightLeaf = nullptr;
-    float openAngle = 85;   // degrees the leaves swing
+    float openAngle = 85;       // degrees the leaves swing
     float nearDistance = 2.5f;  // people this close keep it open
     float closeDelay = 0.8f;    // seconds with nobody near before it closes
     bool isOpen = false;

@@ -5,12 +5,20 @@
 namespace sf {
 
 namespace {
-void Shrink(ItemPositionControl& item) { item.transform().SetLocalScale(Vector3(0.0f)); }
+void Shrink(ItemPositionControl& item) {
+    item.transform().SetLocalScale(Vector3(0.0f));
+}
 }  // namespace
 
-void SpawnedItemControl::SpawnItems() { Fill(*gameObject, Shrink); }
-ItemPositionControl* SpawnedItemControl::SpawnItem() { return MakeOne(*gameObject, Shrink); }
-ItemPositionControl* SpawnedItemControl::PoolItem() { return Take(*gameObject, Shrink); }
+void SpawnedItemControl::SpawnItems() {
+    Fill(*gameObject, Shrink);
+}
+ItemPositionControl* SpawnedItemControl::SpawnItem() {
+    return MakeOne(*gameObject, Shrink);
+}
+ItemPositionControl* SpawnedItemControl::PoolItem() {
+    return Take(*gameObject, Shrink);
+}
 
 void SpawnedItemControl::PutBackItem(ItemPositionControl* item) {
     if (!Return(*gameObject, item)) return;

@@ -95,10 +95,11 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
     report["cost"] = cost.Json();
     if (o.soak) report["soak"] = soak.Json();
     const bool hours = elapsed > 2 * 3600;
-    const std::string span = hours ? Rounded(elapsed / 3600) + " game hours"
-                                   : Rounded(elapsed / 60) + " game minutes";
-    plotSvg = MoneyPlotSvg(economy, "Area " + std::to_string(o.area) + (o.built ? ", built" : "") +
-                                        (o.bot ? "" : ", customers alone") + ": money over " + span);
+    const std::string span =
+        hours ? Rounded(elapsed / 3600) + " game hours" : Rounded(elapsed / 60) + " game minutes";
+    plotSvg =
+        MoneyPlotSvg(economy, "Area " + std::to_string(o.area) + (o.built ? ", built" : "") +
+                                  (o.bot ? "" : ", customers alone") + ": money over " + span);
     if (o.soak && soak.Violations() > 0) {
         err << "soak: " << soak.Violations() << " violation(s) in " << soak.Checks() << " checks\n";
         return 1;

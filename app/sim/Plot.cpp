@@ -97,7 +97,8 @@ std::string MoneyPlotSvg(const EconomyLog& log, const std::string& title) {
     for (const Purchase& p : log.Purchases()) {
         const double px = X(p.time);
         svg += "<line x1=\"" + Fixed(px) + "\" x2=\"" + Fixed(px) + "\" y1=\"" + Fixed(kTop) +
-               "\" y2=\"" + Fixed(kTop + plotH) + "\" stroke=\"#d9822b\" stroke-dasharray=\"4 3\"/>\n";
+               "\" y2=\"" + Fixed(kTop + plotH) +
+               "\" stroke=\"#d9822b\" stroke-dasharray=\"4 3\"/>\n";
         const std::string label = p.what + " $" + std::to_string(p.price);
         for (int row = 0; row < kRows; ++row) {
             if (rowFreeFrom[row] > px) continue;

@@ -46,15 +46,14 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"load", CommandKind::Load, 1, 1},         {"wait", CommandKind::Wait, 1, 1000},
-    {"frames", CommandKind::Frames, 1, 1},     {"pointer", CommandKind::Pointer, 3, 4},
-    {"drag", CommandKind::Drag, 5, 5},         {"key", CommandKind::Key, 1, 2},
+    {"load", CommandKind::Load, 1, 1},           {"wait", CommandKind::Wait, 1, 1000},
+    {"frames", CommandKind::Frames, 1, 1},       {"pointer", CommandKind::Pointer, 3, 4},
+    {"drag", CommandKind::Drag, 5, 5},           {"key", CommandKind::Key, 1, 2},
     {"timescale", CommandKind::TimeScale, 1, 1}, {"store", CommandKind::StoreSet, 4, 1000},
-    {"pause", CommandKind::Pause, 0, 0},       {"resume", CommandKind::Resume, 0, 0},
-    {"quit", CommandKind::Quit, 0, 0},         {"dump", CommandKind::Dump, 0, 1},
-    {"print", CommandKind::Print, 0, 1000},    {"screenshot", CommandKind::Screenshot, 1, 1},
-    {"walk", CommandKind::WalkTo, 2, 3},
-    {"press", CommandKind::Press, 1, 1},
+    {"pause", CommandKind::Pause, 0, 0},         {"resume", CommandKind::Resume, 0, 0},
+    {"quit", CommandKind::Quit, 0, 0},           {"dump", CommandKind::Dump, 0, 1},
+    {"print", CommandKind::Print, 0, 1000},      {"screenshot", CommandKind::Screenshot, 1, 1},
+    {"walk", CommandKind::WalkTo, 2, 3},         {"press", CommandKind::Press, 1, 1},
     {"assert", CommandKind::Assert, 1, 1000},
 };
 
@@ -123,11 +122,11 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
         return false;
     }
     if (n < shape->minWords || n > shape->maxWords) {
-        reason = "'" + name + "' takes " +
-                 (shape->minWords == shape->maxWords
-                      ? std::to_string(shape->minWords)
-                      : std::to_string(shape->minWords) + " or more") +
-                 " argument(s), got " + std::to_string(n);
+        reason =
+            "'" + name + "' takes " +
+            (shape->minWords == shape->maxWords ? std::to_string(shape->minWords)
+                                                : std::to_string(shape->minWords) + " or more") +
+            " argument(s), got " + std::to_string(n);
         return false;
     }
     cmd.kind = shape->kind;
@@ -154,14 +153,16 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
         case CommandKind::Drag:
             return CheckNumbers(words, 0, 5, cmd.numbers, reason);
         case CommandKind::Key:
-            if (words.size() == 2 && words[1] != "down" && words[1] != "up" && words[1] != "press") {
+            if (words.size() == 2 && words[1] != "down" && words[1] != "up" &&
+                words[1] != "press") {
                 reason = "key action must be down, up or press, not '" + words[1] + "'";
                 return false;
             }
             return true;
         case CommandKind::StoreSet: {
             // store set|get save|pref <type> <key> [value…]
-            if (words[0] == "get") cmd.kind = CommandKind::StoreGet;
+            if (words[0] == "get")
+                cmd.kind = CommandKind::StoreGet;
             else if (words[0] != "set") {
                 reason = "store takes 'set' or 'get', not '" + words[0] + "'";
                 return false;

@@ -30,9 +30,25 @@
 namespace sf {
 
 enum class CommandKind {
-    Load, Wait, Frames, Pointer, Drag, Key, TimeScale, StoreSet, StoreGet, Pause, Resume, Quit,
-    Dump, Print, WalkTo, Screenshot,
-    WaitUntil, Press, Assert
+    Load,
+    Wait,
+    Frames,
+    Pointer,
+    Drag,
+    Key,
+    TimeScale,
+    StoreSet,
+    StoreGet,
+    Pause,
+    Resume,
+    Quit,
+    Dump,
+    Print,
+    WalkTo,
+    Screenshot,
+    WaitUntil,
+    Press,
+    Assert
 };
 
 struct ScenarioCommand {

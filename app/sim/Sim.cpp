@@ -94,7 +94,9 @@ bool Simulator::UseDataDirectory(const std::string& directory) {
 #endif
 }
 
-Simulator::~Simulator() { Quit(); }
+Simulator::~Simulator() {
+    Quit();
+}
 
 void Simulator::Quit() {
     if (quit_) return;
@@ -102,17 +104,21 @@ void Simulator::Quit() {
     world_->SendApplicationQuit();
 }
 
-bool Simulator::Load(int buildIndex) { return world_->LoadSceneNow(buildIndex); }
+bool Simulator::Load(int buildIndex) {
+    return world_->LoadSceneNow(buildIndex);
+}
 
-void Simulator::Frame() { world_->Tick(frameTicks_); }
+void Simulator::Frame() {
+    world_->Tick(frameTicks_);
+}
 
 void Simulator::RunFrames(int64_t frames) {
     for (int64_t i = 0; i < frames && !quit_; ++i) Frame();
 }
 
 void Simulator::RunSeconds(double seconds) {
-    RunFrames(static_cast<int64_t>(std::llround(SecondsToTicks(seconds) /
-                                                static_cast<double>(frameTicks_))));
+    RunFrames(static_cast<int64_t>(
+        std::llround(SecondsToTicks(seconds) / static_cast<double>(frameTicks_))));
 }
 
 int Simulator::Run(const Scenario& scenario, std::ostream& out, std::ostream& err) {
@@ -140,9 +146,15 @@ int Simulator::Execute(const ScenarioCommand& cmd, const Scenario& scenario, std
             if (!Load(static_cast<int>(cmd.numbers[0])))
                 return fail("no scene with build index " + cmd.words[0]);
             return 0;
-        case CommandKind::Wait: RunSeconds(cmd.numbers[0]); return 0;
-        case CommandKind::Frames: RunFrames(static_cast<int64_t>(cmd.numbers[0])); return 0;
-        case CommandKind::TimeScale: w.time.timeScale = static_cast<float>(cmd.numbers[0]); return 0;
+        case CommandKind::Wait:
+            RunSeconds(cmd.numbers[0]);
+            return 0;
+        case CommandKind::Frames:
+            RunFrames(static_cast<int64_t>(cmd.numbers[0]));
+            return 0;
+        case CommandKind::TimeScale:
+            w.time.timeScale = static_cast<float>(cmd.numbers[0]);
+            return 0;
         case CommandKind::Pointer: {
             PointerEvent e;
             e.phase = cmd.words[0] == "down"   ? PointerPhase::Down
@@ -155,14 +167,16 @@ int Simulator::Execute(const ScenarioCommand& cmd, const Scenario& scenario, std
             return 0;
         }
         case CommandKind::Drag: {
-            const Vector2 from(static_cast<float>(cmd.numbers[0]), static_cast<float>(cmd.numbers[1]));
-            const Vector2 to(static_cast<float>(cmd.numbers[2]), static_cast<float>(cmd.numbers[3]));
+            const Vector2 from(static_cast<float>(cmd.numbers[0]),
+                               static_cast<float>(cmd.numbers[1]));
+            const Vector2 to(static_cast<float>(cmd.numbers[2]),
+                             static_cast<float>(cmd.numbers[3]));
             const double seconds = cmd.numbers[4];
             w.input.QueuePointer({PointerPhase::Down, from, 0});
             Frame();
             const auto frames = std::max<int64_t>(
-                1, static_cast<int64_t>(std::llround(SecondsToTicks(seconds) /
-                                                     static_cast<double>(frameTicks_))));
+                1, static_cast<int64_t>(
+                       std::llround(SecondsToTicks(seconds) / static_cast<double>(frameTicks_))));
             for (int64_t i = 1; i <= frames && !quit_; ++i) {
                 const float t = static_cast<float>(i) / static_cast<float>(frames);
                 w.input.QueuePointer({PointerPhase::Move, from + (to - from) * t, 0});
@@ -185,11 +199,20 @@ int Simulator::Execute(const ScenarioCommand& cmd, const Scenario& scenario, std
             }
             return 0;
         }
-        case CommandKind::StoreSet: return StoreSet(cmd) ? 0 : fail("'" + cmd.text + "' is not a list of integers");
-        case CommandKind::StoreGet: out << StoreGet(cmd) << "\n"; return 0;
-        case CommandKind::Pause: w.SendApplicationPause(true); return 0;
-        case CommandKind::Resume: w.SendApplicationPause(false); return 0;
-        case CommandKind::Quit: Quit(); return 0;
+        case CommandKind::StoreSet:
+            return StoreSet(cmd) ? 0 : fail("'" + cmd.text + "' is not a list of integers");
+        case CommandKind::StoreGet:
+            out << StoreGet(cmd) << "\n";
+            return 0;
+        case CommandKind::Pause:
+            w.SendApplicationPause(true);
+            return 0;
+        case CommandKind::Resume:
+            w.SendApplicationPause(false);
+            return 0;
+        case CommandKind::Quit:
+            Quit();
+            return 0;
         case CommandKind::Dump: {
             const std::string text = DumpScene(w).dump(2);
             if (cmd.text.empty() || cmd.text == "-") {
@@ -204,12 +227,17 @@ int Simulator::Execute(const ScenarioCommand& cmd, const Scenario& scenario, std
             f << text << "\n";
             return 0;
         }
-        case CommandKind::Print: out << cmd.text << "\n"; return 0;
+        case CommandKind::Print:
+            out << cmd.text << "\n";
+            return 0;
         case CommandKind::Screenshot: {
             if (!screenshot_)
-                return fail("this shop-sim was built without the GL backend; use shop-sim-gl for screenshots");
+                return fail(
+                    "this shop-sim was built without the GL backend; use shop-sim-gl for "
+                    "screenshots");
             std::string error;
-            if (!screenshot_(w, cmd.text, error)) return fail("cannot write the screenshot: " + error);
+            if (!screenshot_(w, cmd.text, error))
+                return fail("cannot write the screenshot: " + error);
             return 0;
         }
         case CommandKind::WalkTo: {
@@ -323,7 +351,8 @@ bool Simulator::StoreSet(const ScenarioCommand& cmd) {
     const std::string& value = cmd.text;
     if (cmd.words[1] == "pref") {
         PrefStore& p = services.Prefs();
-        if (type == "int") p.SetInt(key, static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)));
+        if (type == "int")
+            p.SetInt(key, static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)));
         if (type == "float") p.SetFloat(key, std::strtof(value.c_str(), nullptr));
         if (type == "string") p.SetString(key, value);
         return true;

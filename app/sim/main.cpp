@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     CLI::App app{"shop-sim: runs Shopfloor headless on simulated time"};
     app.add_option("--scene", options.scene, "scene to load first (build index)");
     app.add_option("--seconds", options.seconds, "simulated seconds to run after the scenario");
-    app.add_option("--frame-time", options.frameTime, "seconds per frame")->check(CLI::PositiveNumber);
+    app.add_option("--frame-time", options.frameTime, "seconds per frame")
+        ->check(CLI::PositiveNumber);
     app.add_option("--seed", options.seed, "seed of the random source");
     app.add_option("--data-dir", options.dataDir, "keep the stores in this folder (SQLite)");
     app.add_option("--dump", dumpFile, "write the final scene dump to this file ('-': stdout)");

@@ -65,7 +65,9 @@ EM_JS(char*, sf_storage_dump, (const char* prefix), {
 
 LocalStorageBackend::LocalStorageBackend(std::string store) : prefix_("shopfloor/" + store + "/") {}
 
-bool LocalStorageBackend::Available() { return sf_storage_available() == 1; }
+bool LocalStorageBackend::Available() {
+    return sf_storage_available() == 1;
+}
 
 bool LocalStorageBackend::LoadAll(std::vector<StoreEntry>& out) {
     char* dump = sf_storage_dump(prefix_.c_str());
@@ -92,7 +94,8 @@ bool LocalStorageBackend::LoadAll(std::vector<StoreEntry>& out) {
 bool LocalStorageBackend::Put(std::string_view key, const StoreValue& value) {
     const std::string k = prefix_ + std::string(key);
     const bool ok = sf_storage_put(k.c_str(), EncodeStoreValue(value).c_str()) == 1;
-    if (!ok && !failing_) LogLine("save", "the browser refused to store '" + std::string(key) + "' (storage full?)");
+    if (!ok && !failing_)
+        LogLine("save", "the browser refused to store '" + std::string(key) + "' (storage full?)");
     failing_ = !ok;
     return ok;
 }

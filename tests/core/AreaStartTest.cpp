@@ -88,8 +88,8 @@ TEST_F(AreaStart, AFreshInstallResetsTheFirstAreaReloadsAndStartsWithOnlyTheAppl
         EXPECT_EQ(Saves().GetInt(Constants::AreaKey("unlockNum", a), -1), 0) << a;
         EXPECT_EQ(Saves().GetInt(Constants::AreaKey("numberOfAssitantUnlocked", a), -1), 0) << a;
     }
-    EXPECT_EQ(Saves().GetIntArray("price1", {}), std::vector<int32_t>(Data().unlockPrice.begin(),
-                                                                       Data().unlockPrice.end()));
+    EXPECT_EQ(Saves().GetIntArray("price1", {}),
+              std::vector<int32_t>(Data().unlockPrice.begin(), Data().unlockPrice.end()));
     EXPECT_EQ(Prefs().GetInt("GameOpened"), 1);
 }
 
@@ -163,8 +163,10 @@ TEST_F(AreaStart, SpotsShowTheNextLadderPriceAndOpenAfterTheThirdPurchase) {
         bool boundary;
         bool mapNavigator;
     };
-    const Case cases[] = {{0, 3, 80, true, false},  {2, 1, 250, true, false},
-                          {3, 4, 400, true, false}, {6, 1, 1200, true, false},
+    const Case cases[] = {{0, 3, 80, true, false},
+                          {2, 1, 250, true, false},
+                          {3, 4, 400, true, false},
+                          {6, 1, 1200, true, false},
                           {7, 0, 1600, false, true}};
     for (const Case& c : cases) {
         SaveArea1(c.bought);
@@ -247,7 +249,8 @@ TEST_F(AreaStart, InAreaOneTheStaffDeskShowsOnlyOnceAShelfIsBoughtAndTheTutorial
         SaveArea1(c.bought);
         Saves().SetInt("TutorialIndex", c.tutorial);
         Enter(1);
-        EXPECT_FLOAT_EQ(Data().staffDesk->transform.LocalScale().x, c.scale) << c.bought << c.tutorial;
+        EXPECT_FLOAT_EQ(Data().staffDesk->transform.LocalScale().x, c.scale)
+            << c.bought << c.tutorial;
     }
     Enter(2);
     EXPECT_FLOAT_EQ(Data().staffDesk->transform.LocalScale().x, 1);
@@ -256,7 +259,7 @@ TEST_F(AreaStart, InAreaOneTheStaffDeskShowsOnlyOnceAShelfIsBoughtAndTheTutorial
 TEST_F(AreaStart, AKeyMissingOrOfTheWrongTypeGivesADefinedValueWithOneLineAndTheAreaStarts) {
     Enter(1);
     Saves().DeleteKey("c11");
-    Saves().SetInt("hs1", 7);  // an int where a float belongs
+    Saves().SetInt("hs1", 7);        // an int where a float belongs
     Prefs().SetInt("Type011", 500);  // more than the shelf holds
     ScopedLogCapture log;
     Enter(1);

@@ -41,7 +41,7 @@ TEST_F(Wallet, ABillCreditsTheValueABillHadWhenItSetOff) {
     MoneyManager* bill = DeskBill(player->transform().Position() + Vector3(0, 1.25f, 1));
     bill->SendToPlayer(Collector(), false, 0.5f);
     EXPECT_TRUE(CashCounterManager::Instance->Moneys.empty());
-    Seconds(0.5);  // it waits before it flies, then counts as it sets off
+    Seconds(0.5);                // it waits before it flies, then counts as it sets off
     Cash().increaseAmount += 5;  // a rush hour starting while it flies changes nothing for it
     Seconds(1);
     EXPECT_EQ(Cash().money, 10);
@@ -53,7 +53,8 @@ TEST_F(Wallet, AFlightLastsTheDistanceOverFiveOrTheDestroyTimeWhicheverIsShorter
         double landsAfter;  // seconds after SendToPlayer
     };
     for (const Case c : {Case{1, 0.5 + 0.2}, Case{10, 0.5 + 0.5}}) {
-        MoneyManager* bill = DeskBill(player->transform().Position() + Vector3(0, 1.25f, c.distance));
+        MoneyManager* bill =
+            DeskBill(player->transform().Position() + Vector3(0, 1.25f, c.distance));
         bill->SendToPlayer(Collector(), false, 0.5f);
         Seconds(c.landsAfter - 0.06);
         EXPECT_TRUE(bill->inUse) << c.distance;

@@ -15,8 +15,8 @@ struct ClockCase {
 
 TEST(FrameClock, CountsWholePhysicsStepsWithoutDrift) {
     const ClockCase cases[] = {
-        {"60 fps", 60, 1.0f, 1000, 50000},  {"144 fps", 144, 1.0f, 1000, 50000},
-        {"30 fps", 30, 1.0f, 1000, 50000},  {"half speed", 60, 0.5f, 1000, 25000},
+        {"60 fps", 60, 1.0f, 1000, 50000},      {"144 fps", 144, 1.0f, 1000, 50000},
+        {"30 fps", 30, 1.0f, 1000, 50000},      {"half speed", 60, 0.5f, 1000, 25000},
         {"triple speed", 60, 3.0f, 100, 15000}, {"paused", 60, 0.0f, 10, 0},
     };
     for (const ClockCase& c : cases) {

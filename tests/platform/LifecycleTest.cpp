@@ -17,9 +17,15 @@ public:
     void Awake() override { Add("Awake"); }
     void OnEnable() override { Add("OnEnable"); }
     void Start() override { Add("Start"); }
-    void FixedUpdate() override { if (logFrames) Add("FixedUpdate"); }
-    void Update() override { if (logFrames) Add("Update"); }
-    void LateUpdate() override { if (logFrames) Add("LateUpdate"); }
+    void FixedUpdate() override {
+        if (logFrames) Add("FixedUpdate");
+    }
+    void Update() override {
+        if (logFrames) Add("Update");
+    }
+    void LateUpdate() override {
+        if (logFrames) Add("LateUpdate");
+    }
     void OnDisable() override { Add("OnDisable"); }
     void OnDestroy() override { Add("OnDestroy"); }
     bool logFrames = false;
@@ -49,9 +55,8 @@ TEST(Lifecycle, SceneLoadWakesParentsBeforeChildrenAndStartsBeforeTheFirstFrame)
     });
     world.LoadSceneNow(1);
     world.Tick(kFrame);
-    const Log expected = {"built",         "A.Awake",      "A.OnEnable", "B.Awake",
-                          "B.OnEnable",    "A.Start",      "B.Start",    "B.FixedUpdate",
-                          "B.Update",      "B.LateUpdate"};
+    const Log expected = {"built",   "A.Awake", "A.OnEnable",    "B.Awake",  "B.OnEnable",
+                          "A.Start", "B.Start", "B.FixedUpdate", "B.Update", "B.LateUpdate"};
     EXPECT_EQ(log, expected);
 }
 

@@ -661,8 +661,11 @@ TEST_F(NavigationTest, AFrequentDestinationGetsAFieldWhosePathsMatchTheSearchedO
         agent = Walker(s, {0.0f, 0.0f, -8.0f});
     });
     const Vector3 spot(2.0f, 0.0f, 9.0f);
-    const Vector3 starts[] = {{0.0f, 0.0f, -8.0f}, {-8.0f, 0.0f, -12.0f}, {7.5f, 0.0f, -3.0f},
-                              {-9.0f, 0.0f, 4.0f}, {6.0f, 0.0f, 13.0f}};
+    const Vector3 starts[] = {{0.0f, 0.0f, -8.0f},
+                              {-8.0f, 0.0f, -12.0f},
+                              {7.5f, 0.0f, -3.0f},
+                              {-9.0f, 0.0f, 4.0f},
+                              {6.0f, 0.0f, 13.0f}};
     for (size_t k = 0; k < std::size(starts); ++k) {
         agent->Warp(starts[k]);
         agent->SetDestination(spot);

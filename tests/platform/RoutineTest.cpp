@@ -122,9 +122,9 @@ TEST_F(RoutineTest, PhysicsAndEndOfFrameWaitsResumeInTheirPhases) {
     logger->log = &log;
     runner->StartRoutine(Phases(&log));
     Frames(2);
-    const std::vector<std::string> expected = {
-        "start",      "FixedUpdate", "physics",     "LateUpdate", "end of frame",
-        "FixedUpdate", "next frame", "LateUpdate"};
+    const std::vector<std::string> expected = {"start",      "FixedUpdate",  "physics",
+                                               "LateUpdate", "end of frame", "FixedUpdate",
+                                               "next frame", "LateUpdate"};
     EXPECT_EQ(log, expected);
 }
 

@@ -24,7 +24,8 @@ protected:
     }
     std::vector<int> Stack() const {
         std::vector<int> s;
-        for (const ItemPositionControl* i : player->Inventory) s.push_back(static_cast<int>(i->productType));
+        for (const ItemPositionControl* i : player->Inventory)
+            s.push_back(static_cast<int>(i->productType));
         return s;
     }
     TutorialManager& Tutorial() { return *player->tutorial; }
@@ -50,7 +51,8 @@ TEST_F(Interaction, ATruckWantingTwoApplesTakesTheTwoLowestAndEndsTwoSecondsAfte
     Seconds(0.2);
     EXPECT_EQ(truck.ends, 1);
     Seconds(1);  // the items have flown in and jumped onto their slots
-    EXPECT_NEAR(truck.Inventory[1]->transform().Position().x, truck.allChildren[1]->Position().x, 1e-4f);
+    EXPECT_NEAR(truck.Inventory[1]->transform().Position().x, truck.allChildren[1]->Position().x,
+                1e-4f);
 }
 
 TEST_F(Interaction, AnOrderNotYetCompleteDoesNotEndTheTrip) {

@@ -50,7 +50,8 @@ TEST_F(Movement, TheKnobStopsAtTheLimitOfItsTravelAndThePadHidesOnRelease) {
     EXPECT_NEAR(stick.joyStickVector.x, 20 / (w / 2), 1e-3f);
     Pointer(PointerPhase::Move, {900, 1100});  // far beyond it
     EXPECT_NEAR(glm::length(stick.joyStickVector), 1, 1e-4f);
-    EXPECT_NEAR(glm::length(stick.handleJoyStick->anchoredPosition), w / 2 * stick.handleRange, 1e-2f);
+    EXPECT_NEAR(glm::length(stick.handleJoyStick->anchoredPosition), w / 2 * stick.handleRange,
+                1e-2f);
     Pointer(PointerPhase::Up, {900, 1100});
     EXPECT_FALSE(stick.backgroundJoystick->gameObject->ActiveSelf());
     EXPECT_EQ(stick.joyStickVector, Vector3(0.0f));
@@ -98,7 +99,8 @@ TEST_F(Movement, InTheFirstShopTheStaffPanelWaitsForTheFirstShelfBought) {
     EXPECT_EQ(controller->StaffPanelArea01->timesOpened, 0);
 }
 
-TEST_F(Movement, BumpingTheDoorTwiceWithinThreeQuartersOfASecondCreaksOnceAndLetsTheFirstCustomerInOnce) {
+TEST_F(Movement,
+       BumpingTheDoorTwiceWithinThreeQuartersOfASecondCreaksOnceAndLetsTheFirstCustomerInOnce) {
     GameObject* door = world.Find("Floor/Door");
     ASSERT_NE(door, nullptr);
     Collision bump;

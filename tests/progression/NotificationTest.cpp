@@ -18,7 +18,8 @@ protected:
             for (GeneralNotificationControl*& n : notes) {
                 GameObject* go = s.CreateObject("Notification");
                 n = go->AddComponent<GeneralNotificationControl>();
-                n->notificationText = WorldText(s, go, "Text", Vector3(0.0f), "", 0.6f, {1, 1, 1, 1});
+                n->notificationText =
+                    WorldText(s, go, "Text", Vector3(0.0f), "", 0.6f, {1, 1, 1, 1});
                 go->SetActive(false);
             }
         });

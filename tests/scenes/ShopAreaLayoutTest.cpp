@@ -37,7 +37,8 @@ TEST_P(ShopAreaLayout, CustomersCanWalkFromTheStreetToEveryShelfTheCounterAndBac
         const Vector3 stand = shelf->getPos->Position();
         reach(street, stand, "street to shelf " + std::to_string(i));
         reach(stand, counter, "shelf " + std::to_string(i) + " to the counter");
-        reach(data.initialCustomerManager->InitialCustomerTransforms[static_cast<size_t>(i)]->Position(),
+        reach(data.initialCustomerManager->InitialCustomerTransforms[static_cast<size_t>(i)]
+                  ->Position(),
               stand, "initial point to shelf " + std::to_string(i));
     }
     reach(counter, data.c2->exit->Position(), "counter to the exit");
@@ -60,7 +61,8 @@ TEST_P(ShopAreaLayout, EveryStockPileIsKeptOffTheFloorAndCanBeWalkedUpTo) {
     for (size_t i = 0; i < std::size(piles); ++i) {
         ASSERT_NE(piles[i], nullptr);
         const Vector3 at = piles[i]->transform.Position();
-        EXPECT_FALSE(nav.IsWalkable(at)) << "pile " << i << (piles[i]->ActiveSelf() ? " (on)" : " (off)");
+        EXPECT_FALSE(nav.IsWalkable(at))
+            << "pile " << i << (piles[i]->ActiveSelf() ? " (on)" : " (off)");
         const Vector3 front = at + Vector3(0, 0, -1.5f);
         const NavResult r = nav.FindPath(counter, front, corners);
         EXPECT_EQ(r.status, NavStatus::Success) << "pile " << i;

@@ -37,12 +37,17 @@ struct EffectCase {
 
 TEST_F(FeedbackTest, EveryEffectPlaysItsOwnClipAtItsTableVolumeWhateverTheCallerPasses) {
     const EffectCase cases[] = {
-        {SFXType::PickItems, "PickItems", 0.25f},         {SFXType::DeliveryItems, "DeliveryItems", 0.2f},
-        {SFXType::CashierSpawn, "CashierSpawn", 0.25f},   {SFXType::DoorCreak, "DoorCreak", 0.2f},
-        {SFXType::FootStep, "FootStep", 0.3f},            {SFXType::MoneyThrow, "MoneyThrow", 0.25f},
+        {SFXType::PickItems, "PickItems", 0.25f},
+        {SFXType::DeliveryItems, "DeliveryItems", 0.2f},
+        {SFXType::CashierSpawn, "CashierSpawn", 0.25f},
+        {SFXType::DoorCreak, "DoorCreak", 0.2f},
+        {SFXType::FootStep, "FootStep", 0.3f},
+        {SFXType::MoneyThrow, "MoneyThrow", 0.25f},
         {SFXType::MoneyCashRegister, "MoneyCashRegister", 0.35f},
-        {SFXType::MoneyExpense, "MoneyExpense", 0.3f},    {SFXType::ShelfUnlock, "ShelfUnlock", 0.25f},
-        {SFXType::TruckEngine, "TruckEngine", 0.55f},     {SFXType::TruckHorn, "TruckHorn", 0.75f},
+        {SFXType::MoneyExpense, "MoneyExpense", 0.3f},
+        {SFXType::ShelfUnlock, "ShelfUnlock", 0.25f},
+        {SFXType::TruckEngine, "TruckEngine", 0.55f},
+        {SFXType::TruckHorn, "TruckHorn", 0.75f},
         {SFXType::ButtonSound, "ButtonSound", 0.75f},
     };
     for (const EffectCase& c : cases) {
@@ -78,7 +83,8 @@ TEST_F(FeedbackTest, HapticsFollowTheirSwitchAndEachKindPlaysItsPattern) {
 }
 
 TEST_F(FeedbackTest, ASecondAudioManagerInALaterSceneRemovesItself) {
-    world.RegisterScene(1, "Area", [](Scene& s) { s.CreateObject("Audio2")->AddComponent<AudioManager>(); });
+    world.RegisterScene(1, "Area",
+                        [](Scene& s) { s.CreateObject("Audio2")->AddComponent<AudioManager>(); });
     world.LoadScene(1);
     world.Tick(kTicksPerSecond / 60);
     world.Tick(kTicksPerSecond / 60);

@@ -8,7 +8,8 @@ namespace sf {
 namespace {
 
 Prefab ItemTemplate(ProductType t) {
-    return {"Item", [t](GameObject& root) { root.AddComponent<ItemPositionControl>()->productType = t; }};
+    return {"Item",
+            [t](GameObject& root) { root.AddComponent<ItemPositionControl>()->productType = t; }};
 }
 
 class PoolTest : public ::testing::Test {
@@ -17,7 +18,8 @@ protected:
         world.RegisterScene(1, "Area", [this](Scene& s) {
             GameObject* pools = s.CreateObject("Pools");
             customers = s.CreateObject("Customers", pools)->AddComponent<CustomerPooler>();
-            customers->prefab = {"Customer", [](GameObject& r) { r.AddComponent<CustomerController>(); }};
+            customers->prefab = {"Customer",
+                                 [](GameObject& r) { r.AddComponent<CustomerController>(); }};
             bills = s.CreateObject("Money", pools)->AddComponent<MoneyPooler>();
             bills->prefab = {"Bill", [](GameObject& r) { r.AddComponent<MoneyManager>(); }};
             auto* holder = pools->AddComponent<ObjectPoolerControl>();
@@ -25,7 +27,8 @@ protected:
             holder->moneyPooler = bills;
             auto* items = s.CreateObject("Items")->AddComponent<ItemPoolControl>();
             for (int i = 0; i < kProductCount; ++i) {
-                auto* pool = s.CreateObject("Pool", items->gameObject)->AddComponent<SpawnedItemControl>();
+                auto* pool =
+                    s.CreateObject("Pool", items->gameObject)->AddComponent<SpawnedItemControl>();
                 pool->prefab = ItemTemplate(static_cast<ProductType>(i));
                 pool->numberOfItems = 4;
                 if (i == 7) pool->spareItems = 2;

@@ -22,14 +22,16 @@ class ShelfTest : public ::testing::Test {
 protected:
     void Build(int slots, int savedCount = -1, int area = 1) {
         world = std::make_unique<World>();  // each build its own world and stores
-        if (savedCount >= 0) world->GetServices().Prefs().SetInt("Type05" + std::to_string(area), savedCount);
+        if (savedCount >= 0)
+            world->GetServices().Prefs().SetInt("Type05" + std::to_string(area), savedCount);
         world->RegisterScene(1, "Area", [&, slots, area](Scene& s) {
             data = s.CreateObject("Data")->AddComponent<DataManager>();
             data->areaNumber = area;
             data->unlockPrice = {10};
             auto* items = s.CreateObject("Items")->AddComponent<ItemPoolControl>();
             for (int i = 0; i < kProductCount; ++i) {
-                auto* pool = s.CreateObject("Pool", items->gameObject)->AddComponent<SpawnedItemControl>();
+                auto* pool =
+                    s.CreateObject("Pool", items->gameObject)->AddComponent<SpawnedItemControl>();
                 pool->numberOfItems = 4;
                 pool->prefab = {"Item", [i](GameObject& r) {
                                     r.AddComponent<ItemPositionControl>()->productType =
@@ -198,7 +200,8 @@ TEST(SpotReveal, TenPurchasesOpenEverySpotFromTheTenthOn) {
     });
     world.LoadSceneNow(1);
     std::string shown;
-    for (ShelfUnlockManager* spot : data->unlockers) shown += spot->gameObject->ActiveSelf() ? '1' : '0';
+    for (ShelfUnlockManager* spot : data->unlockers)
+        shown += spot->gameObject->ActiveSelf() ? '1' : '0';
     EXPECT_EQ(shown, "0001111000111");  // 0-2 and 7-9 keep the scene's state
 }
 

@@ -15,8 +15,12 @@ class Unlock : public PlayerFixture {
 protected:
     ShelfUnlockManager& Spot(size_t i) { return *Data().unlockers[i]; }
     // On the spot, a little towards the door, as a player coming from the front stands.
-    void StandOn(ShelfUnlockManager& spot) { Place(spot.transform().Position() + Vector3(0, 0, -0.3f)); }
-    void Afford(int money) { CashManager::instance->UpdateMoney(money - CashManager::instance->money); }
+    void StandOn(ShelfUnlockManager& spot) {
+        Place(spot.transform().Position() + Vector3(0, 0, -0.3f));
+    }
+    void Afford(int money) {
+        CashManager::instance->UpdateMoney(money - CashManager::instance->money);
+    }
     // Buys the spot the way a player does: stand on it with enough money until it opens.
     void Buy(ShelfUnlockManager& spot) {
         Afford(CashManager::instance->money + spot.price);
