@@ -31,8 +31,6 @@ struct TweenNode {
         Number,
     };
 
-    uint32_t generation = 1;
-    bool inUse = false;
     bool killed = false;
     bool completing = false;  // being jumped to its end by a kill
     bool started = false;     // delay over, start value read
@@ -475,11 +473,8 @@ void TweenManager::SetIdOf(TweenNode& n, std::string_view id) {
 
 TweenManager::TweenManager(World& /*world*/) {
     // Two blocks up front: a busy shop runs about a hundred tweens at its peak.
-    for (int i = 0; i < 2; ++i) {
-        chunks_.push_back(std::make_unique<TweenNode[]>(kChunkSize));
-        for (size_t k = kChunkSize; k-- > 0;)
-            free_.push_back(static_cast<uint32_t>((chunks_.size() - 1) * kChunkSize + k + 1));
-    }
+    for (int i = 0; i < 2; ++i) chunks_.push_back(std::make_unique<TweenNode[]>(kChunkSize));
+    slots_.Reserve(PoolCapacity());
     active_.reserve(PoolCapacity());
 }
 
@@ -490,9 +485,7 @@ TweenNode& TweenManager::At(uint32_t index) const {
 }
 
 TweenNode* TweenManager::Resolve(TweenHandle h) const {
-    if (h.index == 0 || h.index > PoolCapacity()) return nullptr;
-    TweenNode& n = At(h.index);
-    return n.inUse && n.generation == h.generation ? &n : nullptr;
+    return slots_.IsValid(h) ? &At(h.index) : nullptr;
 }
 
 bool TweenManager::IsLive(const TweenNode& n) const {
@@ -503,23 +496,17 @@ bool TweenManager::IsLive(const TweenNode& n) const {
 }
 
 Tween TweenManager::Make(TweenNode*& out) {
-    if (free_.empty()) {
+    const TweenHandle handle = slots_.Acquire();
+    if (handle.index > PoolCapacity()) {  // every slot made so far is in use: one block more
         chunks_.push_back(std::make_unique<TweenNode[]>(kChunkSize));
-        free_.reserve(PoolCapacity());
+        slots_.Reserve(PoolCapacity());
         active_.reserve(PoolCapacity());
-        for (size_t k = kChunkSize; k-- > 0;)
-            free_.push_back(static_cast<uint32_t>((chunks_.size() - 1) * kChunkSize + k + 1));
     }
-    const uint32_t index = free_.back();
-    free_.pop_back();
-    TweenNode& n = At(index);
-    const uint32_t generation = n.generation;
+    TweenNode& n = At(handle.index);
     n = TweenNode{};
-    n.generation = generation;
-    n.inUse = true;
-    active_.push_back(index);
+    active_.push_back(handle.index);
     out = &n;
-    return Tween(this, {index, generation});
+    return Tween(this, handle);
 }
 
 void TweenManager::Release(uint32_t index) {
@@ -530,9 +517,7 @@ void TweenManager::Release(uint32_t index) {
         c = next;
     }
     n.onComplete.Reset();
-    n.inUse = false;
-    if (++n.generation == 0) n.generation = 1;
-    free_.push_back(index);
+    slots_.Release(slots_.IdOf(index - 1));
 }
 
 // Drops finished and killed nodes, and nodes that joined a sequence, keeping the order.
@@ -541,7 +526,7 @@ void TweenManager::Compact() {
     for (size_t r = 0; r < active_.size(); ++r) {
         const uint32_t index = active_[r];
         TweenNode& n = At(index);
-        if (!n.inUse || n.parent) continue;
+        if (!InUse(index) || n.parent) continue;
         if (n.killed) {
             Release(index);
             continue;
@@ -964,7 +949,7 @@ void TweenManager::Update(float gameDelta, float realDelta) {
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
         TweenNode& n = At(active_[i]);
-        if (!n.inUse || n.killed || n.parent) continue;
+        if (!InUse(active_[i]) || n.killed || n.parent) continue;
         n.elapsed += n.realTime ? realDelta : gameDelta;
         n.updated = true;
         if (!Alive(n)) {
@@ -1026,7 +1011,7 @@ int TweenManager::Kill(std::string_view id, bool complete) {
     const size_t count = active_.size();  // tweens made by completion callbacks stay
     for (size_t i = 0; i < count; ++i) {
         TweenNode& n = At(active_[i]);
-        if (n.inUse && !n.killed && !n.parent && n.id == key) {
+        if (InUse(active_[i]) && !n.killed && !n.parent && n.id == key) {
             KillNode(n, complete);
             ++killed;
         }
@@ -1050,7 +1035,7 @@ int TweenManager::Kill(const Object* target, bool complete) {
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
         TweenNode& n = At(active_[i]);
-        if (n.inUse && !n.killed && !n.parent && Involves(n, target)) {
+        if (InUse(active_[i]) && !n.killed && !n.parent && Involves(n, target)) {
             KillNode(n, complete);
             ++killed;
         }
@@ -1063,7 +1048,7 @@ int TweenManager::KillAll(bool complete) {
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
         TweenNode& n = At(active_[i]);
-        if (n.inUse && !n.killed && !n.parent) {
+        if (InUse(active_[i]) && !n.killed && !n.parent) {
             KillNode(n, complete);
             ++killed;
         }
@@ -1076,7 +1061,7 @@ bool TweenManager::IsTweening(std::string_view id) const {
     if (key == 0) return false;
     for (const uint32_t index : active_) {
         const TweenNode& n = At(index);
-        if (n.inUse && !n.killed && !n.parent && n.id == key) return true;
+        if (InUse(index) && !n.killed && !n.parent && n.id == key) return true;
     }
     return false;
 }
@@ -1085,7 +1070,7 @@ bool TweenManager::IsTweening(const Object* target) const {
     if (!target) return false;
     for (const uint32_t index : active_) {
         const TweenNode& n = At(index);
-        if (n.inUse && !n.killed && !n.parent && Involves(n, target)) return true;
+        if (InUse(index) && !n.killed && !n.parent && Involves(n, target)) return true;
     }
     return false;
 }
@@ -1094,7 +1079,7 @@ size_t TweenManager::ActiveCount() const {
     size_t live = 0;
     for (const uint32_t index : active_) {
         const TweenNode& n = At(index);
-        if (n.inUse && !n.killed && !n.parent) ++live;
+        if (InUse(index) && !n.killed && !n.parent) ++live;
     }
     return live;
 }
