@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "platform/GameObject.h"
@@ -13,23 +14,26 @@
 
 namespace sf {
 
+// What a value tween animates.
+enum class TweenProp : uint8_t {
+    Position,
+    PositionY,
+    LocalPosition,
+    LocalPositionY,
+    LocalScale,
+    Rotation,
+    LocalRotation,
+    PunchScale,
+    PunchPosition,
+    Jump,
+    Tint,
+    Alpha,
+    Number,
+};
+
 struct TweenNode {
     enum class Kind : uint8_t { Value, Sequence, Call };
-    enum class Prop : uint8_t {
-        Position,
-        PositionY,
-        LocalPosition,
-        LocalPositionY,
-        LocalScale,
-        Rotation,
-        LocalRotation,
-        PunchScale,
-        PunchPosition,
-        Jump,
-        Tint,
-        Alpha,
-        Number,
-    };
+    using Prop = TweenProp;
 
     bool killed = false;
     bool completing = false;  // being jumped to its end by a kill
@@ -77,7 +81,20 @@ constexpr double kEps = 1e-5;
 constexpr float kPi = 3.14159265f;
 
 using NodeKind = TweenNode::Kind;
-using Prop = TweenNode::Prop;
+using Prop = TweenProp;
+
+struct PropInfo {
+    const char* op;  // the making operation, named in the line about a bad call
+    bool field;      // a field of a component rather than the target's transform
+};
+// By TweenProp.
+constexpr PropInfo kProps[] = {
+    {"Move", false},          {"MoveY", false},  {"LocalMove", false},   {"LocalMoveY", false},
+    {"Scale", false},         {"Rotate", false}, {"LocalRotate", false}, {"PunchScale", false},
+    {"PunchPosition", false}, {"Jump", false},   {"ColorTo", true},      {"Fade", true},
+    {"Float", true},
+};
+static_assert(std::size(kProps) == static_cast<size_t>(TweenProp::Number) + 1);
 
 struct Progress {
     int64_t loop = 0;
@@ -538,74 +555,46 @@ void TweenManager::Compact() {
 
 // ---------------------------------------------------------------- making tweens
 
-Tween TweenManager::MakeTransform(const char* op, GameObject* target, float duration,
-                                  TweenNode*& out) {
+Tween TweenManager::MakeValue(TweenProp prop, Object* target, void* field, const glm::vec4& amount,
+                              float duration, TweenNode*& out) {
     out = nullptr;
-    if (!target || !target->Registry()) {
-        LogLine("tween", std::string(op) + " needs a target object in the world");
+    const PropInfo& info = kProps[static_cast<size_t>(prop)];
+    if (!target || !target->Registry() || (info.field && !field)) {
+        LogLine("tween", std::string(info.op) +
+                             (info.field ? " needs a field and the object in the world that owns it"
+                                         : " needs a target object in the world"));
         return {};
     }
     const float d = CheckedSeconds("a duration", duration);
     Tween t = Make(out);
     out->target = Handle<Object>(target);
+    out->field = field;
     out->duration = d;
+    out->prop = prop;
+    out->amount = amount;
     return t;
 }
 
-Tween TweenManager::MakeField(const char* op, Object* owner, void* field, float duration,
-                              TweenNode*& out) {
-    out = nullptr;
-    if (!owner || !owner->Registry() || !field) {
-        LogLine("tween",
-                std::string(op) + " needs a field and the object in the world that owns it");
-        return {};
-    }
-    const float d = CheckedSeconds("a duration", duration);
-    Tween t = Make(out);
-    out->target = Handle<Object>(owner);
-    out->field = field;
-    out->duration = d;
-    return t;
+Tween TweenManager::MakeValue(TweenProp prop, Object* target, void* field, const glm::vec4& amount,
+                              float duration) {
+    TweenNode* n;
+    return MakeValue(prop, target, field, amount, duration, n);
 }
 
 Tween TweenManager::Move(GameObject* target, const Vector3& to, float duration) {
-    TweenNode* n;
-    Tween t = MakeTransform("Move", target, duration, n);
-    if (n) {
-        n->prop = Prop::Position;
-        n->amount = glm::vec4(to, 0.0f);
-    }
-    return t;
+    return MakeValue(Prop::Position, target, nullptr, glm::vec4(to, 0.0f), duration);
 }
 
 Tween TweenManager::MoveY(GameObject* target, float y, float duration) {
-    TweenNode* n;
-    Tween t = MakeTransform("MoveY", target, duration, n);
-    if (n) {
-        n->prop = Prop::PositionY;
-        n->amount = glm::vec4(y);
-    }
-    return t;
+    return MakeValue(Prop::PositionY, target, nullptr, glm::vec4(y), duration);
 }
 
 Tween TweenManager::LocalMove(GameObject* target, const Vector3& to, float duration) {
-    TweenNode* n;
-    Tween t = MakeTransform("LocalMove", target, duration, n);
-    if (n) {
-        n->prop = Prop::LocalPosition;
-        n->amount = glm::vec4(to, 0.0f);
-    }
-    return t;
+    return MakeValue(Prop::LocalPosition, target, nullptr, glm::vec4(to, 0.0f), duration);
 }
 
 Tween TweenManager::LocalMoveY(GameObject* target, float y, float duration) {
-    TweenNode* n;
-    Tween t = MakeTransform("LocalMoveY", target, duration, n);
-    if (n) {
-        n->prop = Prop::LocalPositionY;
-        n->amount = glm::vec4(y);
-    }
-    return t;
+    return MakeValue(Prop::LocalPositionY, target, nullptr, glm::vec4(y), duration);
 }
 
 Tween TweenManager::Scale(GameObject* target, float to, float duration) {
@@ -613,46 +602,32 @@ Tween TweenManager::Scale(GameObject* target, float to, float duration) {
 }
 
 Tween TweenManager::Scale(GameObject* target, const Vector3& to, float duration) {
-    TweenNode* n;
-    Tween t = MakeTransform("Scale", target, duration, n);
-    if (n) {
-        n->prop = Prop::LocalScale;
-        n->amount = glm::vec4(to, 0.0f);
-    }
-    return t;
+    return MakeValue(Prop::LocalScale, target, nullptr, glm::vec4(to, 0.0f), duration);
 }
 
 Tween TweenManager::Rotate(GameObject* target, const Vector3& eulerDegrees, float duration,
                            RotateMode mode) {
     TweenNode* n;
-    Tween t = MakeTransform("Rotate", target, duration, n);
-    if (n) {
-        n->prop = Prop::Rotation;
-        n->rotateMode = mode;
-        n->amount = glm::vec4(eulerDegrees, 0.0f);
-    }
+    Tween t =
+        MakeValue(Prop::Rotation, target, nullptr, glm::vec4(eulerDegrees, 0.0f), duration, n);
+    if (n) n->rotateMode = mode;
     return t;
 }
 
 Tween TweenManager::LocalRotate(GameObject* target, const Vector3& eulerDegrees, float duration,
                                 RotateMode mode) {
     TweenNode* n;
-    Tween t = MakeTransform("LocalRotate", target, duration, n);
-    if (n) {
-        n->prop = Prop::LocalRotation;
-        n->rotateMode = mode;
-        n->amount = glm::vec4(eulerDegrees, 0.0f);
-    }
+    Tween t =
+        MakeValue(Prop::LocalRotation, target, nullptr, glm::vec4(eulerDegrees, 0.0f), duration, n);
+    if (n) n->rotateMode = mode;
     return t;
 }
 
-Tween TweenManager::PunchScale(GameObject* target, const Vector3& amount, float duration,
-                               int vibrato, float elasticity) {
+Tween TweenManager::MakePunch(TweenProp prop, GameObject* target, const Vector3& amount,
+                              float duration, int vibrato, float elasticity) {
     TweenNode* n;
-    Tween t = MakeTransform("PunchScale", target, duration, n);
+    Tween t = MakeValue(prop, target, nullptr, glm::vec4(amount, 0.0f), duration, n);
     if (n) {
-        n->prop = Prop::PunchScale;
-        n->amount = glm::vec4(amount, 0.0f);
         n->ease = Ease::Linear;
         n->shape = Clamp01(elasticity);
         n->count = std::max(2, static_cast<int>(std::lround(vibrato * n->duration)));
@@ -660,21 +635,22 @@ Tween TweenManager::PunchScale(GameObject* target, const Vector3& amount, float 
     return t;
 }
 
+Tween TweenManager::PunchScale(GameObject* target, const Vector3& amount, float duration,
+                               int vibrato, float elasticity) {
+    return MakePunch(Prop::PunchScale, target, amount, duration, vibrato, elasticity);
+}
+
 Tween TweenManager::PunchPosition(GameObject* target, const Vector3& amount, float duration,
                                   int vibrato, float elasticity) {
-    Tween t = PunchScale(target, amount, duration, vibrato, elasticity);
-    if (TweenNode* n = t.Node()) n->prop = Prop::PunchPosition;
-    return t;
+    return MakePunch(Prop::PunchPosition, target, amount, duration, vibrato, elasticity);
 }
 
 Tween TweenManager::Jump(GameObject* target, const Vector3& to, float height, int jumps,
                          float duration) {
     TweenNode* n;
-    Tween t = MakeTransform("Jump", target, duration, n);
+    Tween t = MakeValue(Prop::Jump, target, nullptr, glm::vec4(to, 0.0f), duration, n);
     if (n) {
         if (jumps < 1) LogLine("tween", "a jump needs at least one hop; using 1");
-        n->prop = Prop::Jump;
-        n->amount = glm::vec4(to, 0.0f);
         n->ease = Ease::Linear;
         n->shape = height;
         n->count = std::max(1, jumps);
@@ -683,33 +659,15 @@ Tween TweenManager::Jump(GameObject* target, const Vector3& to, float height, in
 }
 
 Tween TweenManager::ColorTo(Object* owner, Color* field, const Color& to, float duration) {
-    TweenNode* n;
-    Tween t = MakeField("ColorTo", owner, field, duration, n);
-    if (n) {
-        n->prop = Prop::Tint;
-        n->amount = FromColor(to);
-    }
-    return t;
+    return MakeValue(Prop::Tint, owner, field, FromColor(to), duration);
 }
 
 Tween TweenManager::Fade(Object* owner, Color* field, float alpha, float duration) {
-    TweenNode* n;
-    Tween t = MakeField("Fade", owner, field, duration, n);
-    if (n) {
-        n->prop = Prop::Alpha;
-        n->amount = glm::vec4(alpha);
-    }
-    return t;
+    return MakeValue(Prop::Alpha, owner, field, glm::vec4(alpha), duration);
 }
 
 Tween TweenManager::Float(Object* owner, float* field, float to, float duration) {
-    TweenNode* n;
-    Tween t = MakeField("Float", owner, field, duration, n);
-    if (n) {
-        n->prop = Prop::Number;
-        n->amount = glm::vec4(to);
-    }
-    return t;
+    return MakeValue(Prop::Number, owner, field, glm::vec4(to), duration);
 }
 
 TweenSequence TweenManager::Sequence() {

@@ -42,6 +42,7 @@ class Object;
 class GameObject;
 class TweenManager;
 struct TweenNode;
+enum class TweenProp : uint8_t;
 
 enum class Ease : uint8_t {
     Linear,
@@ -207,8 +208,14 @@ private:
     TweenNode& At(uint32_t index) const;
     bool InUse(uint32_t index) const { return slots_.IsLive(index - 1); }
     Tween Make(TweenNode*& out);
-    Tween MakeTransform(const char* op, GameObject* target, float duration, TweenNode*& out);
-    Tween MakeField(const char* op, Object* owner, void* field, float duration, TweenNode*& out);
+    // The one builder of value tweens: checks the target (and field), makes the node and
+    // sets what it animates; `out` is null when the call was refused.
+    Tween MakeValue(TweenProp prop, Object* target, void* field, const glm::vec4& amount,
+                    float duration, TweenNode*& out);
+    Tween MakeValue(TweenProp prop, Object* target, void* field, const glm::vec4& amount,
+                    float duration);
+    Tween MakePunch(TweenProp prop, GameObject* target, const Vector3& amount, float duration,
+                    int vibrato, float elasticity);
     void Add(TweenHandle sequence, Place place, float at, Tween child);
     void AddCallback(TweenHandle sequence, float at, Action callback, bool atEnd);
     void Interval(TweenHandle sequence, float seconds, bool prepend);
