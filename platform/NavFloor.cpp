@@ -17,22 +17,6 @@ float nav::YawOf(const Transform& t) {
     return std::atan2(f.x, f.z);
 }
 
-bool NavFloor::WalkableXZ(int i, int j) const {
-    return i >= 0 && j >= 0 && i < width_ && j < height_ && walk_[j * width_ + i] != 0;
-}
-
-int NavFloor::CellAt(float x, float z) const {
-    if (width_ == 0) return -1;
-    const float gx = (x - origin_.x) / cellSize_, gz = (z - origin_.y) / cellSize_;
-    if (!(gx >= 0 && gz >= 0 && gx < width_ && gz < height_)) return -1;
-    return static_cast<int>(gz) * width_ + static_cast<int>(gx);
-}
-
-Vector2 NavFloor::CellCenter(int cell) const {
-    const int i = cell % width_, j = cell / width_;
-    return origin_ + Vector2(i + 0.5f, j + 0.5f) * cellSize_;
-}
-
 // The point of the cell nearest p, kept a hair inside so it maps back to the same cell.
 Vector2 NavFloor::ClosestInCell(int cell, const Vector2& p) const {
     const int i = cell % width_, j = cell / width_;

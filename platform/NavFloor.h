@@ -33,10 +33,21 @@ public:
     size_t CellCount() const { return walk_.size(); }
     uint8_t Moves(int cell) const { return moves_[cell]; }  // bit k: the step to neighbour k
     int32_t Part(int cell) const { return label_[cell]; }   // connected part; 0 when blocked
-    int CellAt(float x, float z) const;                     // -1 outside the grid
+    // The next three are inline: the bake and the searches call them per cell.
+    int CellAt(float x, float z) const {  // -1 outside the grid
+        if (width_ == 0) return -1;
+        const float gx = (x - origin_.x) / cellSize_, gz = (z - origin_.y) / cellSize_;
+        if (!(gx >= 0 && gz >= 0 && gx < width_ && gz < height_)) return -1;
+        return static_cast<int>(gz) * width_ + static_cast<int>(gx);
+    }
     bool Walkable(int cell) const { return cell >= 0 && walk_[cell] != 0; }
-    bool WalkableXZ(int i, int j) const;
-    Vector2 CellCenter(int cell) const;
+    bool WalkableXZ(int i, int j) const {
+        return i >= 0 && j >= 0 && i < width_ && j < height_ && walk_[j * width_ + i] != 0;
+    }
+    Vector2 CellCenter(int cell) const {
+        const int i = cell % width_, j = cell / width_;
+        return origin_ + Vector2(i + 0.5f, j + 0.5f) * cellSize_;
+    }
     // The point of the cell nearest p, a hair inside so that it maps back to the same cell.
     Vector2 ClosestInCell(int cell, const Vector2& p) const;
     // Nearest walkable cell to p (in part `label` unless 0) within maxDistance; -1 if none.

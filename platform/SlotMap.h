@@ -30,8 +30,10 @@ class SlotMap {
 public:
     using Id = SlotId<Owner>;
 
-    // The generation after g; wraps past 0, which no live slot carries.
-    static constexpr uint32_t NextGeneration(uint32_t g) { return g + 1 == 0 ? 1 : g + 1; }
+    // A slot's generation is odd while it is in use and even while it is free, so one
+    // comparison tells a live id; it wraps from 0xffffffff (in use) to 0 (free), and no id
+    // handed out carries 0.
+    static constexpr bool IsLiveGeneration(uint32_t g) { return (g & 1u) != 0; }
 
     // Takes the slot released last, or a new one at the end (Size() grows by one).
     Id Acquire() {
@@ -40,20 +42,17 @@ public:
             slot = free_.back();
             free_.pop_back();
         } else {
-            slot = static_cast<uint32_t>(slots_.size());
-            slots_.push_back({});
+            slot = static_cast<uint32_t>(generations_.size());
+            generations_.push_back(0);
         }
-        slots_[slot].live = true;
         ++live_;
-        return {slot + 1, slots_[slot].generation};
+        return {slot + 1, ++generations_[slot]};
     }
 
     // Frees the id's slot; a null or stale id is ignored. False when nothing was freed.
     bool Release(Id id) {
         if (!IsValid(id)) return false;
-        Entry& e = slots_[id.Slot()];
-        e.live = false;
-        e.generation = NextGeneration(e.generation);
+        ++generations_[id.Slot()];
         free_.push_back(id.Slot());
         --live_;
         return true;
@@ -61,28 +60,26 @@ public:
 
     // The id names a slot that is in use and has not been released since.
     bool IsValid(Id id) const {
-        if (id.index == 0 || id.index > slots_.size()) return false;
-        const Entry& e = slots_[id.index - 1];
-        return e.live && e.generation == id.generation;
+        const uint32_t slot = id.index - 1;  // a null id wraps to the largest number
+        return slot < generations_.size() && generations_[slot] == id.generation &&
+               IsLiveGeneration(id.generation);
     }
-    bool IsLive(uint32_t slot) const { return slot < slots_.size() && slots_[slot].live; }
+    bool IsLive(uint32_t slot) const {
+        return slot < generations_.size() && IsLiveGeneration(generations_[slot]);
+    }
     // The id that a live slot was handed out with.
-    Id IdOf(uint32_t slot) const { return {slot + 1, slots_[slot].generation}; }
+    Id IdOf(uint32_t slot) const { return {slot + 1, generations_[slot]}; }
 
-    uint32_t Size() const { return static_cast<uint32_t>(slots_.size()); }  // slots made so far
+    uint32_t Size() const { return static_cast<uint32_t>(generations_.size()); }  // slots made
     size_t LiveCount() const { return live_; }
     // Room for `slots` slots, so that reaching that many allocates nothing.
     void Reserve(size_t slots) {
-        slots_.reserve(slots);
+        generations_.reserve(slots);
         free_.reserve(slots);
     }
 
 private:
-    struct Entry {
-        uint32_t generation = 1;
-        bool live = false;
-    };
-    std::vector<Entry> slots_;
+    std::vector<uint32_t> generations_;
     std::vector<uint32_t> free_;
     size_t live_ = 0;
 };

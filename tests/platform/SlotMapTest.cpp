@@ -83,10 +83,15 @@ TEST(SlotMap, ChurnBelowAPeakReusesSlotsInsteadOfMakingNewOnes) {
     EXPECT_EQ(map.LiveCount(), 0u);
 }
 
-TEST(SlotMap, GenerationsWrapPastZeroWhichNoLiveSlotCarries) {
-    EXPECT_EQ(Map::NextGeneration(1), 2u);
-    EXPECT_EQ(Map::NextGeneration(0xfffffffeu), 0xffffffffu);
-    EXPECT_EQ(Map::NextGeneration(0xffffffffu), 1u);
+TEST(SlotMap, AFreeSlotsGenerationNeverPassesForALiveOne) {
+    Map map;
+    const Id id = map.Acquire();
+    EXPECT_TRUE(Map::IsLiveGeneration(id.generation));
+    map.Release(id);
+    // The generation the free slot carries now is no id that was ever handed out.
+    EXPECT_FALSE(map.IsValid({id.index, id.generation + 1}));
+    EXPECT_FALSE(Map::IsLiveGeneration(0));           // where the count wraps
+    EXPECT_TRUE(Map::IsLiveGeneration(0xffffffffu));  // the last before the wrap
 }
 
 }  // namespace
