@@ -5,17 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Transform.h"
-
 namespace sf {
 
 using nav::Distance2;
 using nav::kInfinity;
-
-float nav::YawOf(const Transform& t) {
-    const Vector3 f = t.Rotation() * Vector3(0.0f, 0.0f, 1.0f);
-    return std::atan2(f.x, f.z);
-}
 
 // The point of the cell nearest p, kept a hair inside so it maps back to the same cell.
 Vector2 NavFloor::ClosestInCell(int cell, const Vector2& p) const {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/Transform.h"
 
 namespace sf {
 
 class Scene;
-class Transform;
 
 class NavFloor {
 public:
@@ -97,7 +97,10 @@ inline float Distance2(const Vector2& a, const Vector2& b) {
     return SqrMagnitude(a - b);
 }
 // Turn about y of a transform, radians; 0 faces +z.
-float YawOf(const Transform& t);
+inline float YawOf(const Transform& t) {
+    const Vector3 f = t.Rotation() * Vector3(0.0f, 0.0f, 1.0f);
+    return std::atan2(f.x, f.z);
+}
 
 }  // namespace nav
 

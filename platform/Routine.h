@@ -163,7 +163,7 @@ public:
 private:
     friend struct Routine::promise_type;
     struct Slot {
-        std::coroutine_handle<Routine::promise_type> root;
+        std::coroutine_handle<Routine::promise_type> root;     // null exactly when the slot is free
         std::coroutine_handle<Routine::promise_type> current;  // the innermost running routine
         const Component* owner = nullptr;
         WaitKind kind = WaitKind::None;
@@ -180,7 +180,8 @@ private:
     void Resume(uint32_t slot);
     void Release(uint32_t slot);
 
-    bool InUse(uint32_t slot) const { return ids_.IsLive(slot); }
+    // The frame's loops read this beside the rest of the slot; ids_ alone says which ids hold.
+    bool InUse(uint32_t slot) const { return slots_[slot].root != nullptr; }
 
     SlotMap<RoutineScheduler> ids_;
     std::vector<Slot> slots_;  // by slot of ids_
