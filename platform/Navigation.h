@@ -98,7 +98,7 @@ private:
     NavCrowd crowd_;
 
 public:
-    // Tuning of the crowd (see NavCrowd).
+    // Tuning of the crowd (see NavCrowd); after crowd_, which they name.
     int& maxPlansPerFrame = crowd_.maxPlansPerFrame;
     float& separationStrength = crowd_.separationStrength;
     float& maxSeparationSpeed = crowd_.maxSeparationSpeed;

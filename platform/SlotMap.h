@@ -4,7 +4,7 @@
 //
 // The map keeps only the slots' generations and the free list; each owner keeps its records
 // in its own array indexed by Slot(), so records can sit in fixed blocks (tweens) or in a
-// growing vector (routines, agents). The slot released last is handed out first, then new
+// growing vector (objects, routines, agents). The slot released last is handed out first, then new
 // slots in order, so runs repeat exactly. Once the slots of a peak exist, acquiring and
 // releasing allocate nothing.
 #pragma once
@@ -30,9 +30,9 @@ class SlotMap {
 public:
     using Id = SlotId<Owner>;
 
-    // A slot's generation is odd while it is in use and even while it is free, so one
-    // comparison tells a live id; it wraps from 0xffffffff (in use) to 0 (free), and no id
-    // handed out carries 0.
+    // A slot's generation is odd while it is in use and even while it is free, so the one
+    // number tells both which id holds and whether any does; it wraps from 0xffffffff (in
+    // use) to 0 (free), and no id handed out carries 0.
     static constexpr bool IsLiveGeneration(uint32_t g) { return (g & 1u) != 0; }
 
     // Takes the slot released last, or a new one at the end (Size() grows by one).
