@@ -1,7 +1,7 @@
 #include "customers/CashierUnlockPanelControl.h"
 
-#include "core/Constants.h"
 #include "core/DataManager.h"
+#include "core/Keys.h"
 #include "customers/CashCounterManager.h"
 #include "money/CashManager.h"
 #include "platform/Inspector.h"
@@ -33,8 +33,8 @@ int CashierUnlockPanelControl::AreaNumber() const {
 }
 
 void CashierUnlockPanelControl::UpdateButton() {
-    const bool bought = GetWorld().GetServices().Prefs().GetInt(
-                            Constants::AreaKey(Constants::Cashier, AreaNumber()), 0) == 1;
+    const bool bought =
+        GetWorld().GetServices().Prefs().GetInt(Keys::CashierHired.For(AreaNumber()), 0) == 1;
     Show(UnlockButton, !bought);
     Show(RewardButton, !bought);
     if (UnlockedTick) UnlockedTick->SetActive(bought);

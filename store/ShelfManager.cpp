@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/DataManager.h"
+#include "core/Keys.h"
+#include "core/Products.h"
 #include "customers/CustomerController.h"
 #include "platform/Inspector.h"
 #include "platform/Services.h"
@@ -36,7 +38,7 @@ void ShelfManager::Start() {
 
 std::string ShelfManager::CountKey() const {
     const DataManager* d = data ? data : DataManager::Instance;
-    return std::string(ProductTypeName(productType)) + std::to_string(d ? d->areaNumber : 1);
+    return Keys::ShelfItems[ProductIndex(productType)].For(d ? d->areaNumber : 1);
 }
 
 void ShelfManager::PutOnShelf(ItemPositionControl* item) {
