@@ -3,6 +3,7 @@
 #include "core/DataManager.h"
 #include "core/Keys.h"
 #include "core/Tags.h"
+#include "core/Wiring.h"
 #include "customers/CustomerController.h"
 #include "money/CashManager.h"
 #include "money/MoneyManager.h"
@@ -127,7 +128,7 @@ Vector3 CashCounterManager::StackPlace(size_t k) const {
 
 void CashCounterManager::AddCustomer(CustomerController* customerToAdd) {
     if (!customerToAdd) {
-        LogLine("counter", "AddCustomer without a customer");
+        WiringFault("counter", "AddCustomer without a customer");
         return;
     }
     customers.push_back(customerToAdd);
@@ -135,7 +136,7 @@ void CashCounterManager::AddCustomer(CustomerController* customerToAdd) {
 
 void CashCounterManager::AddMoney(MoneyManager* money) {
     if (!money) {
-        LogLine("counter", "AddMoney without a bill");
+        WiringFault("counter", "AddMoney without a bill");
         return;
     }
     Moneys.push_back(money);
@@ -167,7 +168,7 @@ Routine CashCounterManager::GetMoney(Transform* Collector, bool isUi, float dest
     while (isOccupied) co_await NextFrame{};
     if (Moneys.empty()) co_return;
     if (!Collector) {
-        LogLine("counter", "GetMoney without a collector");
+        WiringFault("counter", "GetMoney without a collector");
         co_return;
     }
     Hold hold(*this, true);

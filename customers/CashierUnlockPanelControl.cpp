@@ -2,10 +2,10 @@
 
 #include "core/DataManager.h"
 #include "core/Keys.h"
+#include "core/Wiring.h"
 #include "customers/CashCounterManager.h"
 #include "money/CashManager.h"
 #include "platform/Inspector.h"
-#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "services/AudioManager.h"
@@ -44,7 +44,7 @@ void CashierUnlockPanelControl::OnCashierUnlockButtonPress() {
     if (AudioManager::Instance) AudioManager::Instance->PlaySFX(SFXType::ButtonSound);
     if (HapticManager::instance) HapticManager::instance->PlayHaptic(HapticType::LightImpact);
     if (!cashCounterManager) {
-        LogLine("counter", "the cashier row has no counter");
+        WiringFault("counter", "the cashier row has no counter");
         return;
     }
     if (cashCounterManager->isCashier) {  // bought already: a second press must not charge again

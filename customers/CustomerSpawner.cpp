@@ -1,10 +1,10 @@
 #include "customers/CustomerSpawner.h"
 
 #include "core/Keys.h"
+#include "core/Wiring.h"
 #include "customers/CashCounterManager.h"
 #include "customers/CustomerController.h"
 #include "platform/Inspector.h"
-#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/ui/Image.h"
@@ -57,7 +57,7 @@ void CustomerSpawner::Spawn() {
             shelfs.push_back(s);
     if (shelfs.empty()) return;
     if (!cashCounterManager) {
-        LogLine("spawner", "'" + gameObject->name + "' has no cash counter");
+        WiringFault("spawner", "'" + gameObject->name + "' has no cash counter");
         return;
     }
     if (cashCounterManager->Moneys.size() >= kPiledDesk ||
@@ -67,7 +67,7 @@ void CustomerSpawner::Spawn() {
         shelfs[static_cast<size_t>(GetWorld().random.Range(0, static_cast<int>(shelfs.size())))];
     ObjectPoolerControl* pools = ObjectPoolerControl::Instance;
     if (!pools || !pools->customerPooler) {
-        LogLine("spawner", "there is no customer pool");
+        WiringFault("spawner", "there is no customer pool");
         return;
     }
     CustomerController* customer = pools->customerPooler->PoolAItem();

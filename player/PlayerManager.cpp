@@ -5,6 +5,7 @@
 #include "core/DataManager.h"
 #include "core/Keys.h"
 #include "core/Tags.h"
+#include "core/Wiring.h"
 #include "customers/CashCounterManager.h"
 #include "customers/CashierPosManager.h"
 #include "money/CashManager.h"
@@ -193,7 +194,11 @@ void PlayerManager::PickUpTutorialHook(bool channelA, int countBefore) {
 void PlayerManager::Spawn(ProductType productType) {
     Feedback(HapticType::LightImpact, SFXType::PickItems);
     ItemPoolControl* pools = ItemPoolControl::Instance;
-    if (!pools || !SpawnPos) return;
+    if (!pools || !SpawnPos) {
+        WiringFault("player", pools ? "'" + gameObject->name + "' has no stack base"
+                                    : std::string("there is no item pool"));
+        return;
+    }
     ItemPositionControl* item = pools->PoolAItem(productType);
     if (!item) return;
     const Quaternion facing = transform().Rotation();
@@ -464,7 +469,11 @@ void PlayerManager::OnTriggerExit(Collider& other) {
 void PlayerManager::UIMoneyGenerate() {
     Feedback(HapticType::LightImpact, SFXType::MoneyExpense);
     ObjectPoolerControl* pools = ObjectPoolerControl::Instance;
-    if (!pools || !pools->displayMoneyPooler || !CashManager::instance) return;
+    if (!pools || !pools->displayMoneyPooler) {
+        WiringFault("player", "there is no pool of floating amounts");
+        return;
+    }
+    if (!CashManager::instance) return;
     DisplayMoneyControl* amount = pools->displayMoneyPooler->PoolAItem();
     const float sideways = GetWorld().random.Range(-0.5f, 0.5f);
     amount->transform().SetPosition(transform().Position() + Vector3(sideways, 2.5f, 0));

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The game's direction, checked: a header of a game folder includes only platform/, the
-# vocabulary in core/ (Enums, Constants, Keys, Products, Tags, Singleton) and headers of its
+# vocabulary in core/ (Enums, Constants, Keys, Products, Tags, Wiring, Singleton) and headers of its
 # own folder. Calls across game folders belong in .cpp files, so one folder can be read with
 # only the vocabulary and platform/ open.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folders=(core player store customers money staff upgrades orders progression services scenes
          rush map)
-vocabulary='core/(Enums|Constants|Keys|Products|Tags|Singleton)\.h'
+vocabulary='core/(Enums|Constants|Keys|Products|Tags|Wiring|Singleton)\.h'
 bad=0
 for folder in "${folders[@]}"; do
   [ -d "$folder" ] || continue
