@@ -294,16 +294,19 @@ void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
     rowControl->cashCounterManager = counter;
     rowControl->data = b.data;
     b.counter = counter;
+    b.data->cashCounterManager = counter;
 }
 
 // Movement: the character crosses the 24 m shop in about 3.4 s at 7 m/s; the camera looks
 // down at 53° from 19 m up and 14 m behind, so a portrait screen shows the shop's width
 // around the character (about 14 m across at the player), and lags 0.2 s.
-void BuildPlayerAndCamera(Scene& s, Built& b) {
+void BuildPlayer(Scene& s, Built& b) {
     GameObject* player = Node(s, nullptr, "Player", {0, 0, -16});  // on the street, facing the door
     player->tag = Tags::Player;
     b.player = player->AddComponent<PlayerManager>();
     b.player->data = b.data;
+    b.player->tutorial = b.tutorial;
+    b.data->player = b.player;
     // A new player carries 8, takes one item every 0.3 s and reaches 1 m around itself.
     b.player->capacity = 8;
     b.player->pickUpTime = 0.3f;
@@ -333,18 +336,21 @@ void BuildPlayerAndCamera(Scene& s, Built& b) {
     player->AddComponent<WalkingSoundManager>()->isPlayer = true;
     // The stack is carried in front of the chest.
     b.player->SpawnPos = &Node(s, player, "StackBase", {0, 0.9f, 0.55f})->transform;
+}
 
+void BuildCamera(Scene& s, Built& b) {
     GameObject* cam = Node(s, nullptr, "Main Camera", Vector3(0, 0, -16) + Vector3(0, 19, -14));
     cam->tag = Tags::MainCamera;
     cam->transform.SetRotation(EulerDegrees(53.6f, 0, 0));  // looking down at the character
     cam->AddComponent<Camera>()->fieldOfView = 50;          // widens to 60 at start
     auto* follower = b.follower = cam->AddComponent<CameraFollower>();
-    follower->target = &player->transform;
+    follower->target = &b.player->transform();
     follower->offset = {0, 19, -14};
     follower->smoothSpeed = 0.2f;
 }
 
-void BuildInterface(Scene& s, const AreaDesign& d, Built& b) {
+// The screen's interface: the joystick under everything, the money panel above it.
+void BuildHud(Scene& s, const AreaDesign& d, Built& b) {
     Canvas* hud = ScreenCanvas(s, "HUD");
     // The joystick, first so that every panel and button lies above it: the whole screen
     // takes the finger; the pad (220 px) appears under it and the knob (90 px) travels to the
@@ -371,8 +377,10 @@ void BuildInterface(Scene& s, const AreaDesign& d, Built& b) {
     wallet->moneyText =
         UIText(s, panel, "MoneyText", {0.5f, 0.5f}, {30, 0}, {170, 70}, "0", 44, {1, 1, 1, 1});
     wallet->increaseAmount = d.billValue;
+}
 
-    // The pick-up progress display: a ring over the pile the player is taking from.
+// The pick-up progress display: a ring over the pile the player is taking from.
+void BuildPickUpDisplay(Scene& s) {
     GameObject* display = Node(s, nullptr, "PickUpDisplay", Vector3(0.0f));
     auto* control = display->AddComponent<ShelfProductCanvasControl>();
     GameObject* canvas = Node(s, display, "Canvas", Vector3(0.0f));
@@ -387,9 +395,10 @@ void BuildInterface(Scene& s, const AreaDesign& d, Built& b) {
     control->ProductImage =
         UIImage(s, canvas, "ProductImage", {0.5f, 0.5f}, {0, 0}, {80, 80}, {1, 1, 1, 1});
     control->DisplayCanvas = canvas;
-    for (int i = 0; i < kProductCount; ++i)
-        control->productSprites.emplace_back(LookOf(static_cast<ProductType>(i)).name);
+    for (ProductType t : kAllProducts) control->productSprites.emplace_back(LookOf(t).name);
+}
 
+void BuildNotification(Scene& s, Built& b) {
     GameObject* note = Node(s, nullptr, "Notification", Vector3(0.0f));
     auto* notification = b.notification = note->AddComponent<GeneralNotificationControl>();
     notification->notificationText =
@@ -401,8 +410,7 @@ void BuildPools(Scene& s, const AreaDesign& d) {
     GameObject* pools =
         Node(s, nullptr, "Pools", {0, -10, 0});  // pooled objects wait below the floor
     auto* items = Node(s, pools, "Items", Vector3(0.0f))->AddComponent<ItemPoolControl>();
-    for (int i = 0; i < kProductCount; ++i) {
-        const auto t = static_cast<ProductType>(i);
+    for (ProductType t : kAllProducts) {
         auto* pool = Node(s, items->gameObject, Title(t) + "Pool", Vector3(0.0f))
                          ->AddComponent<SpawnedItemControl>();
         pool->prefab = ItemPrefab(t);
@@ -590,21 +598,21 @@ void WireSpots(Scene& s, Built& b) {
 void BuildShopArea(Scene& s, const AreaDesign& d) {
     Built b;
     BuildManagers(s, d, b);
-    BuildPlayerAndCamera(s, b);
-    b.data->player = b.player;
-    b.player->tutorial = b.tutorial;
+    BuildPlayer(s, b);
+    BuildCamera(s, b);
     GameObject* floor = Node(s, nullptr, "Floor", Vector3(0.0f));
     BuildFloor(s, d, floor);
     BuildWallsAndDoor(s, d, floor);
     BuildShelvesAndPiles(s, d, b);
     BuildSpots(s, d, b);
     BuildCounter(s, d, b, Node(s, nullptr, "Checkout", Vector3(0.0f)));
-    b.data->cashCounterManager = b.counter;
     BuildStaffDesk(s, d, b);
     BuildBoundary(s, d, b);
     BuildStreet(s, d, b);
     BuildAssistants(s, b);
-    BuildInterface(s, d, b);
+    BuildHud(s, d, b);
+    BuildPickUpDisplay(s);
+    BuildNotification(s, b);
     WirePlayer(b);
     WireSpots(s, b);
     BuildPools(s, d);

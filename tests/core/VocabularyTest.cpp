@@ -11,6 +11,7 @@
 #include "core/Products.h"
 #include "core/Wiring.h"
 #include "customers/CustomerSpawner.h"
+#include "orders/TruckManager.h"
 #include "platform/Log.h"
 #include "player/PlayerManager.h"
 
@@ -90,6 +91,12 @@ TEST(ProductFields, EveryTableWritesEachProductIntoTheFieldOfThatName) {
                                       &c.bananaBar, &c.eggBar,  &c.fishBar,  &c.meatBar};
             return *f[ProductIndex(t)];
         });
+    using T = TruckManager;
+    ExpectEachProductInItsOwnField(T::Demands, 5, [](const T& o, ProductType t) {
+        const int f[] = {o.appleDemand,  o.milkDemand, o.waterDemand, o.ceralDemand,
+                         o.bananaDemand, o.eggDemand,  o.fishDemand,  o.meatDemand};
+        return f[ProductIndex(t)];
+    });
 }
 
 // A renamed key loses every player's progress under the old name: the saved names are fixed.
