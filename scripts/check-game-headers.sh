@@ -17,7 +17,8 @@ for folder in "${folders[@]}"; do
       included=$(sed -E 's/^#include "([^"]+)".*/\1/' <<<"$line")
       case "$included" in
         platform/*) continue ;;
-        "$folder"/*) [[ "$included" == */*/* ]] || continue ;;
+        # The vocabulary itself stays below the managers that share its folder.
+        "$folder"/*) [[ "$included" == */*/* || "$header" =~ ^$vocabulary$ ]] || continue ;;
       esac
       [[ "$included" =~ ^$vocabulary$ ]] && continue
       echo "check-game-headers: $header includes $included (only platform/, the vocabulary and its own folder)" >&2
