@@ -19,7 +19,7 @@ struct KeySpec {
     std::string_view stem;
     KeyStore store;
     KeyType type;
-    double fallback;  // what a missing key reads as (a bool: 0 or 1; an int array: empty)
+    double fallback;  // what a missing key reads as, and the first-run value (a bool: 0 or 1)
     bool perArea;
     // Room for the key's valid range (minimum, maximum), checked when a save is loaded.
 

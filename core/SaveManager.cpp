@@ -14,8 +14,9 @@
 namespace sf {
 
 namespace {
-constexpr float kFirstRunSpawnTime = 11;  // seconds between customers in a new area
-constexpr float kFirstRunRadius = 3.5f;   // the assistants' pick-up radius in a new game
+// A new area's spawn interval and a new game's pick-up radius are the keys' defaults.
+const float kFirstRunSpawnTime = Keys::SpawnTime1.Float();  // seconds between customers
+const float kFirstRunRadius = Keys::AssistantRadius.Float();
 }  // namespace
 
 void SaveManager::Awake() {
