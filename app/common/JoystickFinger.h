@@ -1,7 +1,7 @@
 // The one simulated finger on the floating joystick, under every front end that steers
 // without a real touch: the desktop's and the page's keys and gamepad (VirtualFinger) and
-// shop-sim's walks and bot (Finger). It goes down at a fixed anchor on the open floor below
-// the buttons, then is held at an offset from it. Like a real finger it goes down, then moves:
+// shop-sim's walks and bot (Finger). It goes down at a fixed anchor in the lower part of the
+// screen, then is held at an offset from it. Like a real finger it goes down, then moves:
 // the character takes the finger's position at the first physics step after the press as its
 // reference, so the finger holds still at the anchor until the world has run a physics step
 // since the press. It only hands out pointer events; the caller queues them.
