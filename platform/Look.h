@@ -23,6 +23,17 @@ public:
     void Inspect(Inspector& v) override;
 };
 
+// A walker's arm or leg: the object, with what hangs below it, turns about its own x axis
+// through its origin in step with the nearest Animator above it, `swing` degrees each way at
+// full stride. Still when the walker stands, so its rest pose is the object's own rotation.
+class Limb : public Component {
+public:
+    float swing = 0;  // degrees each way at full stride
+    float phase = 0;  // in cycles: 0.5 swings against a limb at 0
+
+    void Inspect(Inspector& v) override;
+};
+
 // A look on a new child object; returns the child.
 GameObject* AddLookPart(GameObject& parent, std::string name, MeshShape shape, const Vector3& size,
                         const Color& color, const Vector3& localPosition = Vector3(0.0f));

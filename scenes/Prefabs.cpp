@@ -1,5 +1,7 @@
 #include "scenes/Prefabs.h"
 
+#include <memory>
+
 #include "core/Tags.h"
 #include "customers/CustomerController.h"
 #include "money/DisplayMoneyControl.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/Figure.h"
 #include "scenes/SceneKit.h"
 #include "store/ItemPositionControl.h"
 
@@ -63,7 +66,11 @@ Prefab ItemPrefab(ProductType t) {
 }
 
 Prefab CustomerPrefab() {
-    return {"Customer", [](GameObject& root) {
+    // Each pooled customer gets its own clothes, skin and hair, the same in every run: the
+    // copies are numbered in the order the pool makes them.
+    auto copies = std::make_shared<uint32_t>(0);
+    return {"Customer", [copies](GameObject& root) {
+                const uint32_t copy = (*copies)++;
                 auto* customer = root.AddComponent<CustomerController>();
                 root.tag = Tags::Customer;
                 auto* agent = root.AddComponent<NavMeshAgent>();
@@ -77,18 +84,21 @@ Prefab CustomerPrefab() {
                     Animator* animator;
                     GameObject* bag;
                 };
-                auto figure = [&root](const char* name, float height, const Color& color) {
-                    GameObject* body = AddLookPart(root, name, MeshShape::Capsule,
-                                                   {0.7f, height, 0.7f}, color, {0, height / 2, 0});
+                auto figure = [&root, copy](const char* name, bool female) {
+                    const FigureStyle style = CustomerStyle(copy, female);
+                    GameObject* body = AddFigure(root, name, style);
                     auto* animator = body->AddComponent<Animator>();
                     animator->SetFloat("speed", 0);
-                    GameObject* bag = AddLookPart(*body, "Bag", MeshShape::Box, {0.45f, 0.4f, 0.3f},
-                                                  {0.85f, 0.75f, 0.55f, 1}, {0.45f, -0.05f, 0.2f});
+                    // The bag is held in both hands in front of the chest.
+                    GameObject* bag = AddLookPart(*body, "Bag", MeshShape::Box, {0.3f, 0.26f, 0.2f},
+                                                  {0.85f, 0.72f, 0.5f, 1},
+                                                  HandsPoint(style.height) + Vector3(0, 0, 0.05f));
+                    bag->GetComponent<Look>()->castShadow = false;
                     bag->transform.SetLocalScale(Vector3(0.0f));  // enters without a bag
                     return Figure{body, animator, bag};
                 };
-                const Figure male = figure("MaleCustomer", 1.7f, {0.32f, 0.55f, 0.85f, 1});
-                const Figure female = figure("FemaleCustomer", 1.6f, {0.88f, 0.42f, 0.55f, 1});
+                const Figure male = figure("MaleCustomer", false);
+                const Figure female = figure("FemaleCustomer", true);
                 female.body->SetActive(false);
                 customer->MaleCustomer = male.body;
                 customer->MaleCustomerAnimator = male.animator;
