@@ -51,7 +51,7 @@ GameObject* AddLimb(GameObject& parent, const char* name, const Vector3& at, con
     GameObject* joint = parent.GetWorld().CreateObject(name, &parent);
     joint->transform.SetLocalPosition(at);
     auto* look = joint->AddComponent<Look>();
-    look->shape = MeshShape::Capsule;
+    look->shape = MeshShape::Cylinder;  // a third of a capsule's triangles; as round from above
     look->size = size;
     look->offset = {0, -size.y * 0.5f, 0};
     look->color = color;
@@ -99,7 +99,7 @@ GameObject* AddFigure(GameObject& parent, std::string name, const FigureStyle& s
             AddLimb(*root, side < 0 ? "LeftArm" : "RightArm", at(0.31f * sx, 1.38f, 0),
                     at(0.13f, 0.58f, 0.13f), style.shirt, armSwing, 0.5f - phase, false);
         if (style.carrying) arm->transform.SetLocalRotation(EulerDegrees(kCarryPitch, -8 * sx, 0));
-        Part(*arm, "Hand", MeshShape::Sphere, at(0.13f, 0.13f, 0.13f), style.skin, at(0, -0.6f, 0));
+        Part(*arm, "Hand", MeshShape::Box, at(0.12f, 0.12f, 0.12f), style.skin, at(0, -0.6f, 0));
     }
     switch (style.role) {
         case FigureRole::Player:  // a cap with its peak forward

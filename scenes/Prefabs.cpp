@@ -39,6 +39,62 @@ const ProductLook& LookOf(ProductType t) {
     return kLooks[static_cast<size_t>(t) % kProductCount];
 }
 
+namespace {
+
+GameObject* Detail(GameObject& item, const char* name, MeshShape shape, const Vector3& size,
+                   const Color& color, const Vector3& at, const Vector3& turn = Vector3(0.0f)) {
+    GameObject* part = AddLookPart(item, name, shape, size, color, at);
+    part->GetComponent<Look>()->castShadow = false;
+    if (turn != Vector3(0.0f)) part->transform.SetLocalRotation(EulerDegrees(turn));
+    return part;
+}
+
+}  // namespace
+
+void AddProductDetails(GameObject& item, ProductType t) {
+    const ProductLook& look = LookOf(t);
+    const Vector3 s = look.size;
+    switch (t) {
+        case ProductType::Type01:  // apple: a leaf on top
+            Detail(item, "Leaf", MeshShape::Box, {0.12f, 0.03f, 0.06f}, {0.3f, 0.65f, 0.2f, 1},
+                   {0.04f, s.y, 0}, {0, 30, 20});
+            break;
+        case ProductType::Type02:  // milk: the carton's blue top
+            Detail(item, "Top", MeshShape::Box, {s.x * 1.02f, 0.1f, s.z * 1.02f},
+                   {0.2f, 0.45f, 0.9f, 1}, {0, s.y - 0.05f, 0});
+            break;
+        case ProductType::Type03:  // water: a cap and a label
+            Detail(item, "Cap", MeshShape::Cylinder, {0.09f, 0.08f, 0.09f}, {0.1f, 0.25f, 0.6f, 1},
+                   {0, s.y + 0.04f, 0});
+            Detail(item, "Label", MeshShape::Cylinder, {s.x * 1.04f, 0.12f, s.z * 1.04f},
+                   {0.95f, 0.97f, 1, 1}, {0, s.y * 0.5f, 0});
+            break;
+        case ProductType::Type04:  // cereal: a white band across the front
+            Detail(item, "Band", MeshShape::Box, {s.x * 0.8f, 0.12f, s.z * 1.04f},
+                   {0.97f, 0.95f, 0.9f, 1}, {0, s.y * 0.62f, 0});
+            break;
+        case ProductType::Type05:  // banana: a bunch of three
+            for (float turn : {-28.0f, 28.0f})
+                Detail(item, "Banana", MeshShape::Capsule, s, look.color,
+                       {0, s.y * 0.5f, turn * 0.003f}, {0, turn, 0});
+            break;
+        case ProductType::Type06:  // eggs in their tray
+            for (int i = 0; i < 3; ++i)
+                Detail(item, "Egg", MeshShape::Sphere, {0.11f, 0.13f, 0.11f},
+                       {0.99f, 0.97f, 0.92f, 1},
+                       {-0.11f + 0.11f * static_cast<float>(i), s.y + 0.03f, 0});
+            break;
+        case ProductType::Type07:  // fish: a tail
+            Detail(item, "Tail", MeshShape::Cone, {0.2f, 0.16f, 0.06f}, look.color,
+                   {-s.x * 0.5f - 0.05f, s.y * 0.5f, 0}, {0, 0, 90});
+            break;
+        case ProductType::Type08:  // steak: a rim of fat
+            Detail(item, "Fat", MeshShape::Box, {s.x * 0.9f, s.y * 0.5f, 0.05f},
+                   {0.98f, 0.92f, 0.85f, 1}, {0, s.y * 0.6f, -s.z * 0.5f});
+            break;
+    }
+}
+
 Prefab ItemPrefab(ProductType t) {
     return {std::string(LookOf(t).name), [t](GameObject& root) {
                 World& world = root.GetWorld();
@@ -50,6 +106,7 @@ Prefab ItemPrefab(ProductType t) {
                 l->size = look.size;
                 l->offset = {0, look.size.y * 0.5f, 0};
                 l->color = look.color;
+                AddProductDetails(root, t);
                 // The stacking box: items stand on each other by its centre and size. It is
                 // data only, so it never takes part in physics.
                 auto* box = root.AddComponent<BoxCollider>();

@@ -12,7 +12,7 @@ namespace {
 
 // The shop's floor plan (see ShopArea.cpp): x −11 … 11, z −12 … 12, the street to z −20.
 constexpr float kRoadNear = -20.6f;  // the kerb between the street and the road
-constexpr float kRoadFar = -30.0f;
+constexpr float kRoadFar = -27.0f;
 constexpr float kStockRoomFar = 36.0f;  // far enough for the camera over the back row
 
 const Color kAsphalt{0.3f, 0.31f, 0.34f, 1};
@@ -91,9 +91,15 @@ void BuildScenery(Scene& s, GameObject* root) {
     PlainArea(s, scenery, "Road", {0, -0.01f, (kRoadNear + kRoadFar) / 2},
               {70, 0, kRoadNear - kRoadFar}, kAsphalt);
     for (int i = -9; i <= 9; ++i)
-        Flat(s, scenery, "RoadLine", {static_cast<float>(i) * 4.0f, 0, (kRoadNear + kRoadFar) / 2},
-             {2.0f, 0, 0.2f}, kLine);
+        if (std::abs(i) > 1)  // the crossing's place
+            Flat(s, scenery, "RoadLine",
+                 {static_cast<float>(i) * 4.0f, 0, (kRoadNear + kRoadFar) / 2}, {2.0f, 0, 0.2f},
+                 kLine);
     PlainArea(s, scenery, "FarPavement", {0, 0, kRoadFar - 1.5f}, {70, 0, 3}, kKerb);
+    // A crossing in front of the door, where the customers come from.
+    for (int i = -3; i <= 3; ++i)
+        Flat(s, scenery, "Crossing", {static_cast<float>(i) * 0.9f, 0, (kRoadNear + kRoadFar) / 2},
+             {0.45f, 0, kRoadNear - kRoadFar - 1.2f}, kLine);
     // The car parks beside the shop, with bays and a few cars.
     for (int side = -1; side <= 1; side += 2) {
         const float sx = static_cast<float>(side);

@@ -230,10 +230,17 @@ GameObject* BuildPile(Scene& s, const AreaDesign& d, ProductType t, GameObject* 
     reserved->center = {0, kPileSize.y / 2, 0};
     const ProductLook& look = LookOf(t);
     GameObject* details = Node(s, pile, "Details", {0, kPileSize.y, 0});
-    for (int i = 0; i < 6; ++i)
-        AddLookPart(*details, "Product", look.shape, look.size, look.color,
-                    {-0.6f + 0.6f * static_cast<float>(i % 3), 0,
-                     -0.3f + 0.6f * static_cast<float>(i / 3)});
+    for (int i = 0; i < 6; ++i) {
+        GameObject* product = Node(s, details, "Product",
+                                   {-0.6f + 0.6f * static_cast<float>(i % 3), 0,
+                                    -0.3f + 0.6f * static_cast<float>(i / 3)});
+        auto* main = product->AddComponent<Look>();
+        main->shape = look.shape;
+        main->size = look.size;
+        main->offset = {0, look.size.y * 0.5f, 0};
+        main->color = look.color;
+        AddProductDetails(*product, t);
+    }
     inv->DetailObjects = details;
     // The crate's sign: the product's picture on a board facing the camera.
     GameObject* sign = AddLookPart(*pile, "Sign", MeshShape::Box, {0.9f, 0.9f, 0.05f}, {1, 1, 1, 1},
