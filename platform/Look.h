@@ -9,7 +9,9 @@
 
 namespace sf {
 
-enum class MeshShape { Box, RoundedBox, Cylinder, Sphere, Capsule, Plane, Cone };
+// Ball: a sphere of few faces, for small round parts that many instances share (heads,
+// hands, eggs, tree crowns), where a full sphere's triangles would cost a software renderer.
+enum class MeshShape { Box, RoundedBox, Cylinder, Sphere, Capsule, Plane, Cone, Ball };
 
 class Look : public Component {
 public:

@@ -85,9 +85,8 @@ GameObject* AddFigure(GameObject& parent, std::string name, const FigureStyle& s
     const float k = style.height / 1.7f;
     auto at = [k](float x, float y, float z) { return Vector3(x, y, z) * k; };
     // The torso first: what the tests and tools take as the figure's colour.
-    Part(*root, "Torso", MeshShape::RoundedBox, at(0.48f, 0.62f, 0.3f), style.shirt,
-         at(0, 1.13f, 0));
-    Part(*root, "Head", MeshShape::Sphere, at(0.3f, 0.32f, 0.3f), style.skin, at(0, 1.6f, 0));
+    Part(*root, "Torso", MeshShape::Box, at(0.48f, 0.62f, 0.3f), style.shirt, at(0, 1.13f, 0));
+    Part(*root, "Head", MeshShape::Ball, at(0.3f, 0.32f, 0.3f), style.skin, at(0, 1.6f, 0));
     const float legSwing = kLegSwing;
     for (int side = -1; side <= 1; side += 2) {
         const float sx = static_cast<float>(side);
@@ -103,25 +102,25 @@ GameObject* AddFigure(GameObject& parent, std::string name, const FigureStyle& s
     }
     switch (style.role) {
         case FigureRole::Player:  // a cap with its peak forward
-            Part(*root, "Cap", MeshShape::Sphere, at(0.33f, 0.2f, 0.33f), style.headwear,
+            Part(*root, "Cap", MeshShape::Ball, at(0.33f, 0.2f, 0.33f), style.headwear,
                  at(0, 1.69f, -0.01f));
             Part(*root, "Peak", MeshShape::Box, at(0.26f, 0.035f, 0.2f), style.headwear,
                  at(0, 1.68f, 0.18f));
             break;
         case FigureRole::Cashier:  // a visor's band and shade over the hair
-            Part(*root, "Hair", MeshShape::Sphere, at(0.32f, 0.18f, 0.32f), style.hair,
+            Part(*root, "Hair", MeshShape::Ball, at(0.32f, 0.18f, 0.32f), style.hair,
                  at(0, 1.69f, -0.02f));
             Part(*root, "Visor", MeshShape::Box, at(0.34f, 0.035f, 0.22f), style.headwear,
                  at(0, 1.66f, 0.17f));
             break;
         case FigureRole::Assistant:  // an apron over the front, tied at the neck
-            Part(*root, "Hair", MeshShape::Sphere, at(0.32f, 0.18f, 0.32f), style.hair,
+            Part(*root, "Hair", MeshShape::Ball, at(0.32f, 0.18f, 0.32f), style.hair,
                  at(0, 1.69f, -0.02f));
             Part(*root, "Apron", MeshShape::Box, at(0.42f, 0.7f, 0.04f), {0.97f, 0.97f, 0.95f, 1},
                  at(0, 1.0f, 0.16f));
             break;
         case FigureRole::Customer:
-            Part(*root, "Hair", MeshShape::Sphere, at(0.32f, 0.18f, 0.32f), style.hair,
+            Part(*root, "Hair", MeshShape::Ball, at(0.32f, 0.18f, 0.32f), style.hair,
                  at(0, 1.69f, -0.02f));
             break;
     }

@@ -23,7 +23,7 @@ namespace {
 
 // Eight shapes and colours that stay apart even small and from above.
 const ProductLook kLooks[kProductCount] = {
-    {"apple", MeshShape::Sphere, {0.32f, 0.32f, 0.32f}, {0.86f, 0.13f, 0.12f, 1}},
+    {"apple", MeshShape::Ball, {0.32f, 0.32f, 0.32f}, {0.86f, 0.13f, 0.12f, 1}},
     {"milk", MeshShape::Box, {0.26f, 0.42f, 0.26f}, {0.97f, 0.97f, 0.97f, 1}},
     {"water", MeshShape::Cylinder, {0.2f, 0.46f, 0.2f}, {0.33f, 0.66f, 0.98f, 1}},
     {"cereal", MeshShape::Box, {0.34f, 0.46f, 0.14f}, {0.98f, 0.68f, 0.12f, 1}},
@@ -80,7 +80,7 @@ void AddProductDetails(GameObject& item, ProductType t) {
             break;
         case ProductType::Type06:  // eggs in their tray
             for (int i = 0; i < 3; ++i)
-                Detail(item, "Egg", MeshShape::Sphere, {0.11f, 0.13f, 0.11f},
+                Detail(item, "Egg", MeshShape::Ball, {0.11f, 0.13f, 0.11f},
                        {0.99f, 0.97f, 0.92f, 1},
                        {-0.11f + 0.11f * static_cast<float>(i), s.y + 0.03f, 0});
             break;

@@ -70,7 +70,7 @@ GameObject* Block(Scene& s, GameObject* root, const char* name, const Vector3& a
 void Tree(Scene& s, GameObject* root, const Vector3& at, float scale) {
     GameObject* tree =
         Block(s, root, "Tree", at, Vector3(0.3f, 1.6f, 0.3f) * scale, kTrunk, MeshShape::Cylinder);
-    AddLookPart(*tree, "Crown", MeshShape::Sphere, Vector3(2.0f, 1.9f, 2.0f) * scale, kLeaves,
+    AddLookPart(*tree, "Crown", MeshShape::Ball, Vector3(2.0f, 1.9f, 2.0f) * scale, kLeaves,
                 {0, 2.3f * scale, 0});
 }
 

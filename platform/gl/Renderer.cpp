@@ -350,8 +350,9 @@ void Renderer::AddShadow(const Matrix4& m, MeshShape shape) {
     const float hx = 0.5f * glm::length(ax), hz = 0.5f * glm::length(az);
     if (hx < 1e-4f || hz < 1e-4f) return;
     const Vector2 dir = ax / (2 * hx);
-    const bool round = shape == MeshShape::Sphere || shape == MeshShape::Capsule ||
-                       shape == MeshShape::Cylinder || shape == MeshShape::Cone;
+    const bool round = shape == MeshShape::Sphere || shape == MeshShape::Ball ||
+                       shape == MeshShape::Capsule || shape == MeshShape::Cylinder ||
+                       shape == MeshShape::Cone;
     const float small = std::min(hx, hz);
     ShadowInstance s;
     s.placement = {centre.x, centre.z, hx, hz};
