@@ -1,5 +1,6 @@
 #include "scenes/Prefabs.h"
 
+#include <iterator>
 #include <memory>
 
 #include "core/Tags.h"
@@ -194,11 +195,18 @@ Prefab BillPrefab(bool truckMoney) {
 }
 
 Prefab FloatingAmountPrefab() {
-    return {"FloatingAmount", [](GameObject& root) {
+    // The pool hands its copies out in turn, so copies set apart from each other keep a dozen
+    // amounts at the counter apart instead of piling them into one unreadable cloud.
+    static constexpr float kStagger[][2] = {{0, 0},     {-0.55f, 0.35f}, {0.55f, 0.7f},
+                                            {0, 1.05f}, {-0.55f, 1.4f},  {0.55f, 1.75f}};
+    auto copies = std::make_shared<uint32_t>(0);
+    return {"FloatingAmount", [copies](GameObject& root) {
+                const float* at = kStagger[(*copies)++ % std::size(kStagger)];
                 Scene& scene = root.GetScene();
                 auto* amount = root.AddComponent<DisplayMoneyControl>();
-                amount->moneyText = WorldText(scene, &root, "Text", Vector3(0.0f), "+$10", 0.6f,
-                                              {0.45f, 0.95f, 0.4f, 1});
+                // Gold, bold and outlined (world texts are): apart from the green of the bills.
+                amount->moneyText = WorldText(scene, &root, "Text", {at[0], at[1], 0}, "+$10", 0.8f,
+                                              {1.0f, 0.85f, 0.2f, 1});
             }};
 }
 

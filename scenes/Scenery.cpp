@@ -97,9 +97,9 @@ void BuildScenery(Scene& s, GameObject* root) {
                  kLine);
     PlainArea(s, scenery, "FarPavement", {0, 0, kRoadFar - 1.5f}, {70, 0, 3}, kKerb);
     // A crossing in front of the door, where the customers come from.
-    for (int i = -3; i <= 3; ++i)
-        Flat(s, scenery, "Crossing", {static_cast<float>(i) * 0.9f, 0, (kRoadNear + kRoadFar) / 2},
-             {0.45f, 0, kRoadNear - kRoadFar - 1.2f}, kLine);
+    for (int i = -2; i <= 2; ++i)
+        Flat(s, scenery, "Crossing", {static_cast<float>(i) * 1.0f, 0, (kRoadNear + kRoadFar) / 2},
+             {0.4f, 0, kRoadNear - kRoadFar - 2.4f}, {0.74f, 0.74f, 0.74f, 1});
     // The car parks beside the shop, with bays and a few cars.
     for (int side = -1; side <= 1; side += 2) {
         const float sx = static_cast<float>(side);

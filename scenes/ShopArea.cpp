@@ -416,8 +416,10 @@ void BuildHud(Scene& s, const AreaDesign& d, Built& b) {
                           {1, 1, 1, 0.8f}, "knob");
     knob->raycastTarget = false;
     joystick->handleJoyStick = knob->gameObject->GetComponent<RectTransform>();
-    GameObject* panel = UIImage(s, hud->gameObject, "MoneyPanel", {0.5f, 1.0f}, {0, -70}, {260, 84},
-                                {0.1f, 0.12f, 0.16f, 0.75f})
+    // In the top-left corner, where the far end of the floor shows only the back wall's top;
+    // at the top centre it covered the back row's piles.
+    GameObject* panel = UIImage(s, hud->gameObject, "MoneyPanel", {0.0f, 1.0f}, {150, -62},
+                                {260, 84}, {0.1f, 0.12f, 0.16f, 0.75f})
                             ->gameObject;
     UIImage(s, panel, "CashIcon", {0.5f, 0.5f}, {-85, 0}, {64, 44}, {1, 1, 1, 1}, "cash");
     auto* wallet = b.wallet = panel->AddComponent<CashManager>();
