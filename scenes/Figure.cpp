@@ -28,8 +28,12 @@ const Color kHairs[] = {
 
 template <typename T, size_t N>
 const T& Pick(const T (&list)[N], uint32_t& state) {
-    state = state * 1664525u + 1013904223u;  // an LCG: a look per seed, no shared state
-    return list[(state >> 16) % N];
+    // A hash step (murmur's finaliser): neighbouring seeds give unrelated looks.
+    state += 0x9e3779b9u;
+    uint32_t h = state;
+    h = (h ^ (h >> 16)) * 0x85ebca6bu;
+    h = (h ^ (h >> 13)) * 0xc2b2ae35u;
+    return list[(h ^ (h >> 16)) % N];
 }
 
 // Swing at full stride, degrees each way: legs a little more than arms, as people walk.
@@ -51,7 +55,7 @@ GameObject* AddLimb(GameObject& parent, const char* name, const Vector3& at, con
     GameObject* joint = parent.GetWorld().CreateObject(name, &parent);
     joint->transform.SetLocalPosition(at);
     auto* look = joint->AddComponent<Look>();
-    look->shape = MeshShape::Cylinder;  // a third of a capsule's triangles; as round from above
+    look->shape = MeshShape::Box;  // low-poly limbs: a software renderer pays per vertex
     look->size = size;
     look->offset = {0, -size.y * 0.5f, 0};
     look->color = color;
@@ -65,7 +69,7 @@ GameObject* AddLimb(GameObject& parent, const char* name, const Vector3& at, con
 }  // namespace
 
 FigureStyle CustomerStyle(uint32_t seed, bool female) {
-    uint32_t state = seed * 2654435761u + 12345u;
+    uint32_t state = seed * 2654435761u;
     FigureStyle s;
     s.role = FigureRole::Customer;
     s.height = female ? 1.62f : 1.74f;

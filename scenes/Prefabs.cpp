@@ -29,7 +29,7 @@ const ProductLook kLooks[kProductCount] = {
     {"water", MeshShape::Cylinder, {0.2f, 0.46f, 0.2f}, {0.33f, 0.66f, 0.98f, 1}},
     {"cereal", MeshShape::Box, {0.34f, 0.46f, 0.14f}, {0.98f, 0.68f, 0.12f, 1}},
     {"banana", MeshShape::Capsule, {0.4f, 0.13f, 0.13f}, {0.99f, 0.9f, 0.22f, 1}},
-    {"egg", MeshShape::RoundedBox, {0.36f, 0.14f, 0.24f}, {0.93f, 0.84f, 0.68f, 1}},
+    {"egg", MeshShape::Box, {0.36f, 0.12f, 0.24f}, {0.72f, 0.66f, 0.56f, 1}},  // the tray
     {"fish", MeshShape::Capsule, {0.46f, 0.14f, 0.2f}, {0.27f, 0.62f, 0.68f, 1}},
     {"meat", MeshShape::RoundedBox, {0.34f, 0.16f, 0.28f}, {0.7f, 0.16f, 0.22f, 1}},
 };
@@ -74,16 +74,15 @@ void AddProductDetails(GameObject& item, ProductType t) {
             Detail(item, "Band", MeshShape::Box, {s.x * 0.8f, 0.12f, s.z * 1.04f},
                    {0.97f, 0.95f, 0.9f, 1}, {0, s.y * 0.62f, 0});
             break;
-        case ProductType::Type05:  // banana: a bunch of three
-            for (float turn : {-28.0f, 28.0f})
-                Detail(item, "Banana", MeshShape::Capsule, s, look.color,
-                       {0, s.y * 0.5f, turn * 0.003f}, {0, turn, 0});
+        case ProductType::Type05:  // banana: a brown stalk end
+            Detail(item, "Stalk", MeshShape::Box, {0.06f, 0.06f, 0.06f}, {0.45f, 0.32f, 0.15f, 1},
+                   {s.x * 0.5f, s.y * 0.6f, 0});
             break;
         case ProductType::Type06:  // eggs in their tray
-            for (int i = 0; i < 3; ++i)
-                Detail(item, "Egg", MeshShape::Ball, {0.11f, 0.13f, 0.11f},
+            for (int i = 0; i < 2; ++i)
+                Detail(item, "Egg", MeshShape::Ball, {0.13f, 0.14f, 0.13f},
                        {0.99f, 0.97f, 0.92f, 1},
-                       {-0.11f + 0.11f * static_cast<float>(i), s.y + 0.03f, 0});
+                       {-0.08f + 0.16f * static_cast<float>(i), s.y + 0.04f, 0});
             break;
         case ProductType::Type07:  // fish: a tail
             Detail(item, "Tail", MeshShape::Cone, {0.2f, 0.16f, 0.06f}, look.color,

@@ -75,8 +75,8 @@ void Tree(Scene& s, GameObject* root, const Vector3& at, float scale) {
 }
 
 void Car(Scene& s, GameObject* root, const Vector3& at, const Color& c) {
-    GameObject* car = Block(s, root, "Car", at, {1.8f, 0.75f, 4.0f}, c, MeshShape::RoundedBox);
-    AddLookPart(*car, "Cabin", MeshShape::RoundedBox, {1.6f, 0.6f, 2.1f}, {0.55f, 0.7f, 0.82f, 1},
+    GameObject* car = Block(s, root, "Car", at, {1.8f, 0.75f, 4.0f}, c, MeshShape::Box);
+    AddLookPart(*car, "Cabin", MeshShape::Box, {1.6f, 0.6f, 2.1f}, {0.55f, 0.7f, 0.82f, 1},
                 {0, 1.05f, -0.2f})
         ->GetComponent<Look>()
         ->castShadow = false;

@@ -266,14 +266,14 @@ ShelfUnlockManager* BuildSpot(Scene& s, const AreaDesign& d, ProductType t, Game
     // The price is the spot's first child.
     // Large, and at the spot's near edge so that the player standing on it covers it less.
     unlock->priceText =
-        WorldText(s, spot, "Price", {0, 0.5f, -0.45f}, "$0", 0.95f, {1, 1, 1, 1}, 3.2f);
+        WorldText(s, spot, "Price", {0, 0.15f, -0.7f}, "$0", 0.9f, {1, 1, 1, 1}, 3.2f);
     auto* patch = spot->AddComponent<Look>();
     patch->shape = MeshShape::Plane;
     patch->size = {2.4f, 0, 1.8f};
     patch->color = kSpotColor;
     patch->castShadow = false;
     // What the spot opens: the product's picture on the patch.
-    GameObject* icon = Node(s, spot, "Icon", {0, 0.004f, 0.45f});
+    GameObject* icon = Node(s, spot, "Icon", {0, 0.004f, 0.4f});
     auto* iconLook = icon->AddComponent<Look>();
     iconLook->shape = MeshShape::Plane;
     iconLook->size = {0.85f, 0, 0.85f};
