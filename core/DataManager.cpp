@@ -118,6 +118,7 @@ void DataManager::Awake() {
         LoadRequired(saves, std::string(Constants::hr1), assistantUpdateManager->currentRadious);
         LoadRequired(saves, std::string(Constants::hs1), assistantUpdateManager->currentSpeed);
         LoadRequired(saves, std::string(Constants::hc1), assistantUpdateManager->currentCapacity);
+        assistantUpdateManager->ClampLevels();
     }
     if (shelfUnlockNumber >= 1 && areaNumber == 1 && staffDesk &&
         saves.GetInt(Constants::TutorialIndex, 0) >= 5)
@@ -172,6 +173,7 @@ void DataManager::LoadData() {
         if (auto* d = boy->GetComponent<DeliveryBoyManager>(); d && assistantUpdateManager) {
             d->mainSpeed = assistantUpdateManager->currentSpeed;
             d->maxCap = assistantUpdateManager->currentCapacity;
+            d->SetMagnet(assistantUpdateManager->currentRadious);
         }
     }
     UpdateAssistantUnlockPanel();
@@ -221,18 +223,17 @@ void DataManager::ActivateFirstCustomer() {
 }
 
 void DataManager::UpdateAssistantUnlockPanel() {
-    const int bought = GetWorld().GetServices().Prefs().GetInt(
-        Constants::AreaKey(Constants::DeliveryManIndex, areaNumber), 0);
+    // After the eighth hire there is no next price; every row shows its assistant hired then.
+    // A ladder too short for the next hire (said once by the hire manager) leaves the rows
+    // without an offer.
     int price = 0;
-    if (hireManagerArea01 && bought >= 0 &&
-        bought < static_cast<int>(hireManagerArea01->unlockPrice.size()))
-        price = hireManagerArea01->unlockPrice[static_cast<size_t>(bought)];
+    const bool priced = hireManagerArea01 && hireManagerArea01->NextPrice(price);
     if (!assistantUnlockPanelControlAera01) return;
     for (int s = 0; s < kProductCount; ++s) {
         const auto shelfType = static_cast<ShelfType>(s);
         const ProductType product = ProductTypeOf(shelfType);  // cereal and water swap here
-        assistantUnlockPanelControlAera01->UpdateSinglePanel(shelfType, AssistantHired(product),
-                                                             ShelfUnlocked(product), price);
+        assistantUnlockPanelControlAera01->UpdateSinglePanel(
+            shelfType, AssistantHired(product), ShelfUnlocked(product) && priced, price);
     }
 }
 

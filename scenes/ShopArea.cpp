@@ -16,7 +16,6 @@
 #include "core/SaveManager.h"
 #include "customers/CashCounterManager.h"
 #include "customers/CashierPosManager.h"
-#include "customers/CashierUnlockPanelControl.h"
 #include "customers/CustomerSpawner.h"
 #include "customers/InitialCustomerManager.h"
 #include "money/CashManager.h"
@@ -42,11 +41,7 @@
 #include "progression/TutorialManager.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
-#include "staff/AssistantUnlockPanelControl.h"
-#include "staff/AssistantUpdateManager.h"
-#include "staff/DeliveryBoyManager.h"
-#include "staff/HireManager.h"
-#include "staff/StaffPanelControl.h"
+#include "scenes/StaffScene.h"
 #include "store/InventoryManager.h"
 #include "store/ItemPoolControl.h"
 #include "store/ObjectPoolerControl.h"
@@ -54,8 +49,6 @@
 #include "store/ShelfProductCanvasControl.h"
 #include "store/ShelfUnlockManager.h"
 #include "store/ShopDoor.h"
-#include "upgrades/RewardedButtonControl.h"
-#include "upgrades/UpdateButtonControl.h"
 
 namespace sf {
 
@@ -286,17 +279,6 @@ void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
     TriggerBox(*marker, {1.0f, 2.0f, 1.0f});
     marker->AddComponent<CashierPosManager>()->cashCounter = counter;
     counter->player = b.player;
-
-    // The cashier's row of the staff panel; the panel that shows it comes with the staff.
-    GameObject* row = Node(s, counterGo, "CashierUnlockRow", Vector3(0.0f));
-    auto* rowControl = row->AddComponent<CashierUnlockPanelControl>();
-    rowControl->UnlockButton =
-        Node(s, row, "UnlockButton", Vector3(0.0f))->AddComponent<UpdateButtonControl>();
-    rowControl->RewardButton =
-        Node(s, row, "RewardButton", Vector3(0.0f))->AddComponent<RewardedButtonControl>();
-    rowControl->UnlockedTick = Node(s, row, "UnlockedTick", Vector3(0.0f));
-    rowControl->cashCounterManager = counter;
-    rowControl->data = b.data;
     b.counter = counter;
 }
 
@@ -308,10 +290,7 @@ void BuildPlayerAndCamera(Scene& s, Built& b) {
     player->tag = "Player";
     b.player = player->AddComponent<PlayerManager>();
     b.player->data = b.data;
-    // A new player carries 8, takes one item every 0.3 s and reaches 1 m around itself.
-    b.player->capacity = 8;
-    b.player->pickUpTime = 0.3f;
-    b.player->currentRadius = 1.0f;
+    // The first carrying capacity, pick-up time and magnet are the staff data's.
     auto* controller = player->AddComponent<PlayerController>();
     controller->MainSpeed = 7;
     controller->rotationOffset = -90;  // screen right runs along +x
@@ -324,7 +303,7 @@ void BuildPlayerAndCamera(Scene& s, Built& b) {
     GameObject* reach = Node(s, player, "Reach", Vector3(0.0f));
     b.player->reach = reach->AddComponent<SphereCollider>();
     b.player->reach->isTrigger = true;
-    b.player->reach->radius = b.player->currentRadius;
+    b.player->reach->radius = b.player->currentRadius * b.player->reachScale;
     b.player->reach->center = {0, 0.8f, 0};
     GameObject* figure = Node(s, player, "Figure", Vector3(0.0f));
     auto* anim = figure->AddComponent<Animator>();
@@ -444,13 +423,6 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     DataManager& data = *b.data;
     data.areaNumber = d.areaNumber;
     data.unlockPrice = d.priceLadder;
-    data.assistantUpdateManager = Node(s, managers, "AssistantUpgrades", Vector3(0.0f))
-                                      ->AddComponent<AssistantUpdateManager>();
-    data.hireManagerArea01 =
-        Node(s, managers, "HireManager", Vector3(0.0f))->AddComponent<HireManager>();
-    data.hireManagerArea01->unlockPrice = d.assistantPrices;
-    data.assistantUnlockPanelControlAera01 =
-        Node(s, managers, "StaffPanel", Vector3(0.0f))->AddComponent<AssistantUnlockPanelControl>();
     auto* tutorial = Node(s, managers, "Tutorial", Vector3(0.0f))->AddComponent<TutorialManager>();
     tutorial->MapNavigator = AddLookPart(*tutorial->gameObject, "MapNavigator", MeshShape::Cone,
                                          {0.6f, 0.9f, 0.6f}, d.accent, {12.8f, 2.5f, 9.75f});
@@ -562,21 +534,6 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     initial->cashCounterManager = b.counter;
     data.initialCustomerManager = initial;
 
-    GameObject* staff = Node(s, nullptr, "Assistants", Vector3(0.0f));
-    for (int i = 0; i < kProductCount; ++i) {
-        const auto t = static_cast<ProductType>(i);
-        GameObject* boy =
-            Node(s, staff, Title(t) + "Assistant", kPlaces[i].shelf + Vector3(0, 0, -3));
-        boy->AddComponent<DeliveryBoyManager>();
-        AddLookPart(*boy, "Body", MeshShape::Capsule, {0.65f, 1.6f, 0.65f}, {0.55f, 0.35f, 0.8f, 1},
-                    {0, 0.8f, 0});
-        boy->SetActive(false);
-        *std::array{
-            &data.appleBoy,  &data.milkBoy, &data.waterBoy, &data.cerealBoy,
-            &data.bananaBoy, &data.eggBoy,  &data.fishBoy,  &data.meatBoy}[static_cast<size_t>(i)] =
-            boy;
-    }
-
     BuildInterface(s, d, b);
 
     // The player's references.
@@ -591,11 +548,20 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     player.MeatList = b.shelves[7];
     player.moneyText = b.wallet->moneyText;
     player.generalNotification = b.notification;
-    auto* controller = player.GetComponent<PlayerController>();
-    controller->generalNotification = b.notification;
-    controller->StaffPanelArea01 =
-        data.assistantUnlockPanelControlAera01->gameObject->AddComponent<StaffPanelControl>();
-    b.counter->staffPanel = controller->StaffPanelArea01;  // closed when the cashier is bought
+    player.GetComponent<PlayerController>()->generalNotification = b.notification;
+
+    StaffWiring staffWiring;
+    staffWiring.data = b.data;
+    staffWiring.player = b.player;
+    staffWiring.counter = b.counter;
+    staffWiring.wallet = b.wallet;
+    staffWiring.desk = desk;
+    for (int i = 0; i < kProductCount; ++i) {
+        staffWiring.shelves[static_cast<size_t>(i)] = b.shelves[i];
+        staffWiring.piles[static_cast<size_t>(i)] =
+            data.InventoryObject(static_cast<ProductType>(i));
+    }
+    BuildStaff(s, d, staffWiring);
 
     // The spots' references; one confetti effect serves them all, moved to the spot bought.
     GameObject* confetti = Node(s, nullptr, "Confetti", Vector3(0.0f));

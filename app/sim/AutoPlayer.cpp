@@ -2,6 +2,7 @@
 
 #include "core/DataManager.h"
 #include "customers/CashCounterManager.h"
+#include "customers/CashierUnlockPanelControl.h"
 #include "money/CashManager.h"
 #include "orders/TruckManager.h"
 #include "platform/World.h"
@@ -11,6 +12,7 @@
 #include "store/ItemPositionControl.h"
 #include "store/ShelfManager.h"
 #include "store/ShelfUnlockManager.h"
+#include "upgrades/UpdateButtonControl.h"
 
 namespace sf {
 
@@ -315,9 +317,9 @@ int AutoPlayer::CarriedTotal() const {
 }
 
 Button* AutoPlayer::CashierButton() const {
-    Transform* row =
-        counter_ ? counter_->transform().Find("CashierUnlockRow/UnlockButton") : nullptr;
-    return row ? row->gameObject->GetComponent<Button>() : nullptr;
+    const auto* row = world_.FindObjectOfType<CashierUnlockPanelControl>(true);
+    return row && row->UnlockButton ? row->UnlockButton->gameObject->GetComponent<Button>()
+                                    : nullptr;
 }
 
 void AutoPlayer::Skip(bool& noted, std::string line) {

@@ -11,6 +11,7 @@
 #include "platform/Tween.h"
 #include "platform/World.h"
 #include "player/PlayerManager.h"
+#include "staff/DeliveryBoyManager.h"
 #include "store/ItemPoolControl.h"
 #include "store/ObjectPoolerControl.h"
 #include "store/ShelfManager.h"
@@ -115,6 +116,10 @@ void SoakChecker::CheckItems(DataManager& data) {
     for (int i = 0; i < kProductCount; ++i)
         if (const ShelfManager* shelf = data.ShelfList(static_cast<ProductType>(i)))
             Mark(shelf->Inventory, "shelf", shelf);
+    for (int i = 0; i < kProductCount; ++i)
+        if (const GameObject* boy = data.Assistant(static_cast<ProductType>(i)))
+            if (const auto* d = boy->GetComponent<DeliveryBoyManager>())
+                Mark(d->Inventory, "assistant", d);
     if (TruckManager::instance) Mark(TruckManager::instance->Inventory, "the truck", nullptr);
     for (size_t i = 0; i < items_.size(); ++i) {
         const ItemPositionControl& item = *items_[i];

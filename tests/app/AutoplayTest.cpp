@@ -54,7 +54,6 @@ TEST(Autoplay, TheBotBuildsUpAFreshFirstShopAndBreaksNoInvariant) {
     EXPECT_EQ(r["bot"]["walksGivenUp"], 0);
     // Nothing but the joystick and the spots: the purchases with no interface are listed.
     const std::string skipped = r["bot"]["skipped"].dump();
-    EXPECT_NE(skipped.find("cashier: affordable"), std::string::npos) << skipped;
     EXPECT_NE(skipped.find("assistants:"), std::string::npos) << skipped;
     EXPECT_NE(svg.find("MilkShelf $80"), std::string::npos);
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
@@ -64,16 +63,7 @@ TEST(Autoplay, TheBotBuysTheCashierThroughItsButtonOnceThereIsOne) {
     Simulator sim(SimOptions{});
     ASSERT_TRUE(sim.Load(1));
     sim.RunFrames(2);
-    // The staff panel is not built yet: give the cashier's price button a Button, wired as the
-    // panel will wire it.
     World& w = sim.GetWorld();
-    GameObject* row = w.ActiveScene()->Find("Checkout/CashCounter/CashierUnlockRow");
-    ASSERT_NE(row, nullptr);
-    auto* control = row->GetComponent<CashierUnlockPanelControl>();
-    auto* button = w.ActiveScene()
-                       ->Find("Checkout/CashCounter/CashierUnlockRow/UnlockButton")
-                       ->AddComponent<Button>();
-    button->onClick.Subscribe(control, [control] { control->OnCashierUnlockButtonPress(); });
     AutoPlayer bot(w);
     const CashCounterManager& counter = *DataManager::Instance->cashCounterManager;
     for (int i = 0; i < 60 * 240 && !counter.isCashier; ++i) {
