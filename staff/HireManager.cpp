@@ -44,9 +44,19 @@ int HireManager::AreaNumber() const {
     return d ? d->areaNumber : 1;
 }
 
+const std::string& HireManager::IndexKey() const {
+    // Made once: the key is longer than a string keeps without the heap, and it is read on
+    // every wallet change.
+    const int area = AreaNumber();
+    if (indexKey_.empty() || indexKeyArea_ != area) {
+        indexKey_ = Constants::AreaKey(Constants::DeliveryManIndex, area);
+        indexKeyArea_ = area;
+    }
+    return indexKey_;
+}
+
 int HireManager::AssistantsBought() const {
-    return GetWorld().GetServices().Prefs().GetInt(
-        Constants::AreaKey(Constants::DeliveryManIndex, AreaNumber()), 0);
+    return GetWorld().GetServices().Prefs().GetInt(IndexKey(), 0);
 }
 
 bool HireManager::NextPrice(int& price) {
@@ -75,7 +85,7 @@ void HireManager::UnlockAssitant(GameObject* assistant, ShelfType shelfType) {
     PrefStore& prefs = GetWorld().GetServices().Prefs();
     d->numOfAssitantUnlocked += 1;
     EnableDataAsstUnlock(shelfType);
-    prefs.SetInt(Constants::AreaKey(Constants::DeliveryManIndex, AreaNumber()), k + 1);
+    prefs.SetInt(IndexKey(), k + 1);
     wallet->UpdateMoney(-price);
     prefs.SetInt(kDboy, prefs.GetInt(kDboy, 0) + 1);
     if (assistant) UnlockedAssistanceManager(assistant);

@@ -5,6 +5,7 @@
 // assistant upgrade is affordable.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/Enums.h"
@@ -60,6 +61,9 @@ public:
 
 private:
     int AreaNumber() const;
+    const std::string& IndexKey() const;
+    mutable std::string indexKey_;
+    mutable int indexKeyArea_ = 0;
     PriceLadder ladder_{"the hiring ladder"};
 };
 
