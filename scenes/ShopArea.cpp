@@ -434,6 +434,7 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     BuildPlayerAndCamera(s, b);
     data.player = b.player;
     b.player->tutorial = tutorial;
+    tutorial->playerController = b.player->GetComponent<PlayerController>();
 
     GameObject* floor = Node(s, nullptr, "Floor", Vector3(0.0f));
     BuildFloor(s, d, floor);
@@ -480,6 +481,7 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     // In the first shop the desk appears once the tutorial reaches hiring.
     if (d.areaNumber == 1) desk->transform.SetLocalScale(Vector3(0.0f));
     data.staffDesk = desk;
+    tutorial->staff = desk;
 
     if (d.hasBoundary) {
         GameObject* boundary = SolidBox(s, nullptr, "AreaBoundary", {kShopHalfWidth, 0, 9.75f},
