@@ -4,8 +4,8 @@
 // Handlers may subscribe and unsubscribe (themselves or others) while the event is being sent:
 // the list being walked never moves and no running handler is destroyed. A handler removed
 // before its turn is not called; one added during the send waits for the next send; an owner
-// that subscribes again keeps its turn (called once, with the new handler if its turn is still
-// to come).
+// that subscribes again, also after unsubscribing, keeps its turn (called once in the send, with
+// the new handler if its turn is still to come).
 #pragma once
 
 #include <array>
@@ -23,23 +23,26 @@ public:
     void Subscribe(const void* owner, Handler handler) {
         if (depth_ == 0) {
             Unsubscribe(owner);
-            entries_.push_back({owner, std::move(handler)});
+            entries_.push_back({owner, std::move(handler), nullptr});
             return;
         }
         for (size_t j = 0; j < entries_.size(); ++j) {
-            if (entries_[j].owner != owner) continue;
+            Entry& e = entries_[j];
+            const bool mine = e.owner == owner || (!e.owner && e.former == owner);
+            if (!mine) continue;
             if (!Visited(j)) {  // its turn is still to come and it is not running: swap in place
-                entries_[j].handler = std::move(handler);
+                e.owner = owner;
+                e.handler = std::move(handler);
                 return;
             }
-            Retire(entries_[j]);  // called or running already: the new one waits
+            if (e.owner) Retire(e);  // called or running already: the new one waits
         }
         for (auto& e : added_)
             if (e.owner == owner) {
                 e.handler = std::move(handler);
                 return;
             }
-        added_.push_back({owner, std::move(handler)});
+        added_.push_back({owner, std::move(handler), nullptr});
     }
     void Unsubscribe(const void* owner) {
         for (auto& e : entries_)
@@ -82,6 +85,7 @@ private:
     struct Entry {
         const void* owner;
         Handler handler;
+        const void* former = nullptr;  // the owner of a retired entry, until compacted
     };
     static constexpr int kTracked = 8;  // nested sends deeper than this swap nothing in place
     static constexpr size_t kDone = static_cast<size_t>(-1);
@@ -96,6 +100,7 @@ private:
     // Out of the list; the handler itself is destroyed only once no send is under way, as it
     // may be the one running.
     void Retire(Entry& e) {
+        e.former = e.owner;
         e.owner = nullptr;
         if (depth_ == 0) e.handler.Reset();
         dirty_ = true;

@@ -57,7 +57,10 @@ struct PlayerUpgradeManager::Row {
         }
         return 0;
     }
-    bool BelowLimit() const {  // a step can still be bought
+    // A step can still be bought. A row showing its max mark is at its limit too: the
+    // pick-up row shows max from 0.51 s, and one more step would take it below its 0.5 s floor.
+    bool BelowLimit() const { return BelowBound() && !MaxAtStart(); }
+    bool BelowBound() const {
         switch (kind) {
             case Kind::Magnet:
                 return player.currentRadius < kMagnetLimit;
