@@ -119,6 +119,10 @@ nlohmann::json ReportSummary(const nlohmann::json& r) {
     s["timeToSecondShelf"] = e["timeToSecondShelf"];
     s["timeToCashier"] = e["timeToCashier"];
     s["timeToAllShelves"] = e["timeToAllShelves"];
+    s["timeToFirstAssistant"] = e["timeToFirstAssistant"];
+    s["timeToAllAssistants"] = e["timeToAllAssistants"];
+    s["timeToFirstUpgrade"] = e["timeToFirstUpgrade"];
+    s["levels"] = e["levels"];
     s["simulatedPerWallSecond"] = c["simulatedPerWallSecond"];
     s["frameMedianMicroseconds"] = c["afterWarmUp"]["frameMedianMicroseconds"];
     s["frameP99Microseconds"] = c["afterWarmUp"]["frameP99Microseconds"];
