@@ -64,6 +64,12 @@ const Picture kHasCash{"", kGreen}, kNoCash{"", kGrey};
 const Picture kHasAd{"", kBlue}, kNoAd{"", kGrey};
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
+// The hire list: the cashier's row and eight assistants' rows fit the 800-high list, so no
+// row is ever cut off by its edge.
+constexpr float kRowHeight = 82, kRowPitch = 88;
+float RowY(int slot) {
+    return -6 - kRowHeight / 2 - kRowPitch * static_cast<float>(slot);
+}
 constexpr Vector2 kTop{0.5f, 1.0f};
 
 // A tappable image; `onPress` is called with nothing captured but what fits a callback.
@@ -243,45 +249,48 @@ void BuildHireSign(Scene& s, const StaffWiring& w, HireManager& hire) {
 // ------------------------------------------------------------------ staff panel
 
 AssistantPanelControl* AssistantRow(Scene& s, GameObject* content, ShelfType type, int slot) {
-    constexpr Vector2 kSize{600, 96};
+    constexpr Vector2 kSize{600, kRowHeight};
     RectTransform* rt = UIRect(s, content, std::string(ShelfTypeName(type)) + " Unlock Panel", kTop,
-                               kCentre, {0, -58.0f - 104.0f * static_cast<float>(slot)}, kSize);
+                               kCentre, {0, RowY(slot)}, kSize);
     rt->gameObject->AddComponent<Image>()->color = kRow;
     auto* row = rt->gameObject->AddComponent<AssistantPanelControl>();
     row->shelfType = type;
     const ProductType product = ProductTypeOf(type);
     row->LogoSprite = LookOf(product).name;
     row->Logo =
-        UIImage(s, rt->gameObject, "Logo", kCentre, {-250, 0}, {72, 72}, kWhite, row->LogoSprite);
+        UIImage(s, rt->gameObject, "Logo", kCentre, {-250, 0}, {64, 64}, kWhite, row->LogoSprite);
     row->AssistantName = Label(s, rt->gameObject, "AssistantName", {-115, 0}, {200, 60},
                                "Assistant " + std::to_string(static_cast<int>(type) + 1), 30);
-    row->UnlockButton = PriceButton(s, rt->gameObject, {105, 0}, {150, 70});
+    row->UnlockButton = PriceButton(s, rt->gameObject, {105, 0}, {150, 64});
     MakeButton(row->UnlockButton->ButtonImage, row, [row] { row->OnUnlockButtonpressed(); });
-    row->RewardButton = RewardButton(s, rt->gameObject, {240, 0}, {100, 70});
-    Image* lock = UIImage(s, rt->gameObject, "LockedImage", kCentre, {170, 0}, {250, 70}, kGrey);
-    Label(s, lock->gameObject, "Text", {0, 0}, {250, 70}, "BUY SHELF", 26);
+    row->RewardButton = RewardButton(s, rt->gameObject, {240, 0}, {100, 64});
+    Image* lock = UIImage(s, rt->gameObject, "LockedImage", kCentre, {170, 0}, {250, 64}, kGrey);
+    Label(s, lock->gameObject, "Text", {0, 0}, {250, 64}, "BUY SHELF", 26);
     row->LockedImage = lock->gameObject;
-    Image* tick = UIImage(s, rt->gameObject, "UnlockedTick", kCentre, {170, 0}, {250, 70}, kGreen);
-    Label(s, tick->gameObject, "Text", {0, 0}, {250, 70}, "HIRED", 30);
+    Image* tick = UIImage(s, rt->gameObject, "UnlockedTick", kCentre, {170, 0}, {250, 64}, kGreen);
+    Label(s, tick->gameObject, "Text", {0, 0}, {250, 64}, "HIRED", 30);
     row->UnlockedTick = tick->gameObject;
     return row;
 }
 
-void CashierRow(Scene& s, GameObject* content, CashCounterManager* counter, DataManager* data) {
-    RectTransform* rt = UIRect(s, content, "CashierUnlockRow", kTop, kCentre, {0, -58}, {600, 96});
+UpdateButtonControl* CashierRow(Scene& s, GameObject* content, CashCounterManager* counter,
+                                DataManager* data) {
+    RectTransform* rt =
+        UIRect(s, content, "CashierUnlockRow", kTop, kCentre, {0, RowY(0)}, {600, kRowHeight});
     rt->gameObject->AddComponent<Image>()->color = kRow;
     auto* row = rt->gameObject->AddComponent<CashierUnlockPanelControl>();
-    UIImage(s, rt->gameObject, "Logo", kCentre, {-250, 0}, {72, 72}, kWhite, "cash");
+    UIImage(s, rt->gameObject, "Logo", kCentre, {-250, 0}, {64, 64}, kWhite, "cash");
     Label(s, rt->gameObject, "Name", {-115, 0}, {200, 60}, "Cashier", 30);
-    row->UnlockButton = PriceButton(s, rt->gameObject, {105, 0}, {150, 70});
+    row->UnlockButton = PriceButton(s, rt->gameObject, {105, 0}, {150, 64});
     row->UnlockButton->gameObject->name = "UnlockButton";
     MakeButton(row->UnlockButton->ButtonImage, row, [row] { row->OnCashierUnlockButtonPress(); });
-    row->RewardButton = RewardButton(s, rt->gameObject, {240, 0}, {100, 70});
-    Image* tick = UIImage(s, rt->gameObject, "UnlockedTick", kCentre, {170, 0}, {250, 70}, kGreen);
-    Label(s, tick->gameObject, "Text", {0, 0}, {250, 70}, "HIRED", 30);
+    row->RewardButton = RewardButton(s, rt->gameObject, {240, 0}, {100, 64});
+    Image* tick = UIImage(s, rt->gameObject, "UnlockedTick", kCentre, {170, 0}, {250, 64}, kGreen);
+    Label(s, tick->gameObject, "Text", {0, 0}, {250, 64}, "HIRED", 30);
     row->UnlockedTick = tick->gameObject;
     row->cashCounterManager = counter;
     row->data = data;
+    return row->UnlockButton;
 }
 
 AssistantUpgradePanelControl* UpgradeTab(Scene& s, GameObject* tab, AssistantUpdateManager& m) {
@@ -364,12 +373,12 @@ void BuildStaffPanel(Scene& s, GameObject* canvas, const StaffWiring& w, HireMan
     hireTab->gameObject->AddComponent<RectMask2D>();
     auto* scroll = hireTab->gameObject->AddComponent<ScrollRect>();
     RectTransform* content =
-        UIRect(s, hireTab->gameObject, "Content", kTop, kTop, {0, 0}, {620, 104 * 9 + 12});
+        UIRect(s, hireTab->gameObject, "Content", kTop, kTop, {0, 0}, {620, kRowPitch * 9 + 12});
     scroll->content = content;
     scroll->viewport = hireTab;
     list->scrollRect = scroll;
     scroll->onValueChanged.Subscribe(list, [list](Vector2) { list->OnValueChnaged(); });
-    CashierRow(s, content->gameObject, w.counter, w.data);
+    list->cashierButton = CashierRow(s, content->gameObject, w.counter, w.data);
     for (int i = 0; i < kProductCount; ++i) {
         const auto type = static_cast<ShelfType>(i);
         AssistantPanelControl* row = AssistantRow(s, content->gameObject, type, i + 1);

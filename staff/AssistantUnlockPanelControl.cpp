@@ -5,6 +5,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "staff/AssistantPanelControl.h"
 #include "upgrades/RewardedButtonControl.h"
+#include "upgrades/UpdateButtonControl.h"
 
 namespace sf {
 
@@ -24,6 +25,13 @@ void AssistantUnlockPanelControl::UpdateAllRewardedButton() {
     for (const AssistantPanelManager& record : assistantPanelManagers)
         if (record.assistantPanelControl && record.assistantPanelControl->RewardButton)
             record.assistantPanelControl->RewardButton->UpdateButton();
+}
+
+void AssistantUnlockPanelControl::UpdateAllPriceButton() {
+    for (const AssistantPanelManager& record : assistantPanelManagers)
+        if (record.assistantPanelControl && record.assistantPanelControl->UnlockButton)
+            record.assistantPanelControl->UnlockButton->UpdateButton();
+    if (cashierButton) cashierButton->UpdateButton();
 }
 
 void AssistantUnlockPanelControl::UpdateSinglePanel(ShelfType shelfType, bool assistantUnlocked,

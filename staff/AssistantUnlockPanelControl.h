@@ -11,17 +11,22 @@
 namespace sf {
 
 class ScrollRect;
+class UpdateButtonControl;
 
 class AssistantUnlockPanelControl : public Component {
 public:
     std::vector<AssistantPanelManager> assistantPanelManagers;  // one record per shelf type
     ScrollRect* scrollRect = nullptr;
-    bool canMove = false;  // the list may be scrolled
+    bool canMove = false;                          // the list may be scrolled
+    UpdateButtonControl* cashierButton = nullptr;  // the cashier's row, refreshed with the rest
 
     void OnEnable() override;  // AssignLogoToPanel
 
     void AssignLogoToPanel();
     void UpdateAllRewardedButton();
+    // Redraws every row's price button: while the other tab was selected they were switched
+    // off and missed the wallet's changes.
+    void UpdateAllPriceButton();
     // Redraws the row of that shelf type; nothing without a record for it.
     void UpdateSinglePanel(ShelfType shelfType, bool assistantUnlocked, bool shelfUnlockedLocked,
                            int price);

@@ -10,6 +10,7 @@
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
 #include "staff/AssistantUnlockPanelControl.h"
+#include "staff/AssistantUpdateManager.h"
 #include "staff/HireManager.h"
 #include "upgrades/TickWobble.h"
 
@@ -63,6 +64,8 @@ void StaffPanelControl::OnAssitantUnlockButtonPressed() {
     Show(AssitantUnlockButton, false);
     Show(AssitantUnlockButtonImage, true);
     Show(AssitantUnlockPanel, true);
+    // The rows were switched off with the other tab and missed the wallet's changes.
+    if (assistantUnlockPanelControl) assistantUnlockPanelControl->UpdateAllPriceButton();
 }
 
 void StaffPanelControl::OnAssitantUpdateButtonPressed() {
@@ -73,6 +76,8 @@ void StaffPanelControl::OnAssitantUpdateButtonPressed() {
     Show(AssitantUnlockButton, true);
     Show(AssitantUnlockButtonImage, false);
     Show(AssitantUnlockPanel, false);
+    if (hireManager && hireManager->assistantUpdate)
+        hireManager->assistantUpdate->OnMoneyIncreased();
 }
 
 void StaffPanelControl::PlaySoundHaptic() {

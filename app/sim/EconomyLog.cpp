@@ -92,7 +92,10 @@ void EconomyLog::Observe(World& world) {
         for (int step = staff_.counts[k]; step < now.counts[k]; ++step)
             purchases_.push_back({elapsed_, std::string(StaffPurchases::Name(k)),
                                   StaffPurchases::PriceOf(*data, k, step), shelves_});
-    if (staff_.level > 0 && now.level > staff_.level) levels_.push_back({elapsed_, now.level});
+    if (staff_.level > 0 && now.level > staff_.level) {
+        levels_.push_back({elapsed_, now.level});
+        bonuses_ += 25LL * staff_.level;  // the plain bonus: shop-sim shows no ads
+    }
     staff_ = now;
 
     // Served: a customer who waited in the queue has paid and set off.
@@ -109,7 +112,7 @@ void EconomyLog::Observe(World& world) {
 }
 
 long long EconomyLog::BillsCollected() const {
-    return billValue_ > 0 ? MoneyCredited() / billValue_ : 0;
+    return billValue_ > 0 ? (MoneyCredited() - bonuses_) / billValue_ : 0;
 }
 
 double EconomyLog::TimeToShelves(int count) const {
@@ -157,6 +160,7 @@ nlohmann::json EconomyLog::Json() const {
     j["customersServed"] = served_;
     j["billsCollected"] = BillsCollected();
     j["moneyCredited"] = MoneyCredited();
+    j["bonusesCredited"] = bonuses_;
     j["moneySpent"] = MoneySpent();
     j["finalMoney"] = lastMoney_;
     j["timeToSecondShelf"] = orNull(TimeToShelves(1));

@@ -84,6 +84,7 @@ private:
     std::vector<MoneySample> money_;
     std::vector<Purchase> purchases_;
     std::vector<LevelReached> levels_;
+    long long bonuses_ = 0;  // level-up bonuses among the credits
 };
 
 }  // namespace sf
