@@ -23,6 +23,7 @@ constexpr float kTakeSeconds = 1.3f;     // one product from the pile
 constexpr float kBetweenItems = 0.1f;    // between two products put on the shelf
 constexpr float kAfterUnloading = 0.5f;  // standing at the shelf before walking back
 constexpr int kFewestToUnload = 2;       // fewer carried are not worth unloading
+constexpr float kAtSpot = 0.6f;          // metres from its shelf's spot that count as there
 }  // namespace
 
 void DeliveryBoyManager::Awake() {
@@ -65,6 +66,10 @@ void DeliveryBoyManager::OnTriggerEnter(Collider& other) {
 
 void DeliveryBoyManager::OnTriggerStay(Collider& other) {
     GameObject* go = other.gameObject;
+    if (go->layer == kShelfLayer) {
+        StandAtShelf(*go);
+        return;
+    }
     if (go->layer != kPileLayer || unloading_) return;
     auto* pile = go->GetComponent<InventoryManager>();
     if (!pile || pile->productType != deliveryManType) return;
@@ -80,6 +85,22 @@ void DeliveryBoyManager::OnTriggerStay(Collider& other) {
     } else {
         WalkTo(shelf);
     }
+}
+
+// Where a pile and a shelf stand close, the reach can stay in the shelf's trigger all the way
+// from the pile and back, so no new entering turns it round: arriving at the shelf's spot
+// does the same, unloading what it carries or, with fewer than two, going back to the pile.
+void DeliveryBoyManager::StandAtShelf(GameObject& volume) {
+    if (unloading_ || !agent || !shelf) return;
+    if (agent->hasPath() || agent->pathPending()) return;  // still on the way
+    const Vector3 d = transform().Position() - shelf->Position();
+    if (d.x * d.x + d.z * d.z > kAtSpot * kAtSpot) return;
+    auto* target = volume.GetComponent<ShelfManager>();
+    if (!target || target->productType != deliveryManType) return;
+    if (itemCount < kFewestToUnload)
+        WalkTo(inventory);
+    else
+        StartRoutine(MoveItem(target));
 }
 
 void DeliveryBoyManager::OnTriggerExit(Collider& other) {
@@ -139,12 +160,13 @@ Routine DeliveryBoyManager::MoveItem(ShelfManager* target) {
     while (!Inventory.empty() && target->count < target->Capacity()) {
         ItemPositionControl* item = Inventory.front();
         Inventory.erase(Inventory.begin());
-        target->PlaceItem(item);
+        if (target->PlaceItem(item)) ++itemsDelivered;
         RearrangeList();
         itemCount = static_cast<int>(Inventory.size());
         co_await WaitForSeconds{kBetweenItems};
     }
     lastPos = Inventory.empty() ? nullptr : Inventory.back();
+    if (target->count >= target->Capacity()) ++timesFilled;
     co_await WaitForSeconds{kAfterUnloading};
     target->EndFilling();
     unloading_ = false;
@@ -169,6 +191,8 @@ void DeliveryBoyManager::Inspect(Inspector& v) {
     v.Field("itemCount", itemCount);
     v.Field("time", time);
     v.Field("unloading", unloading_);
+    v.Field("itemsDelivered", itemsDelivered);
+    v.Field("timesFilled", timesFilled);
     v.Field("shelfs", shelfs ? shelfs->gameObject : nullptr);
     v.Field("reach", reach ? reach->radius : 0.0f);
 }

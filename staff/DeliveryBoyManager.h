@@ -41,6 +41,10 @@ public:
     DataManager* data = nullptr;
     SphereCollider* reach = nullptr;  // its reach, on its first child
     float reachScale = 0.275f;        // metres of reach per magnet level
+    // What it has done, for reports: products put on its shelf, and unloadings that left the
+    // shelf full.
+    long long itemsDelivered = 0;
+    long long timesFilled = 0;
 
     void Awake() override;
     void Start() override;  // to the pile, the animation follows, the hired flag is set
@@ -63,6 +67,7 @@ public:
 
 private:
     void WalkTo(Transform* spot);
+    void StandAtShelf(GameObject& volume);
     bool unloading_ = false;
 };
 

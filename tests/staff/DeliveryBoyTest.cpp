@@ -28,7 +28,7 @@ protected:
         shelf = Data().MilkList;
         ASSERT_TRUE(boy->gameObject->ActiveSelf());
     }
-    // Puts the milk shelf at `n` items through the pool, as fillers and customers do.
+    // Puts the shelf at `n` items through the pool, as fillers and customers do.
     void SetCount(int n) {
         ItemPoolControl& pools = *ItemPoolControl::Instance;
         while (shelf->count > n) {
@@ -38,7 +38,7 @@ protected:
             pools.PutBackItem(item);
         }
         while (shelf->count < n) {
-            ItemPositionControl* item = pools.PoolAItem(ProductType::Type02);
+            ItemPositionControl* item = pools.PoolAItem(shelf->productType);
             item->gameObject->SetActive(true);
             shelf->PlaceItem(item);
         }
@@ -143,6 +143,26 @@ TEST_F(DeliveryBoy, LeavingThePileLosesAHalfTakenProduct) {
     EXPECT_EQ(boy->itemCount, 0);
 }
 
+// The back row's piles stand close behind their shelves: the reach stays in the shelf's
+// trigger all the way from the pile, so only arriving at the shelf can start the unloading.
+TEST_F(DeliveryBoy, AnAssistantWhosePileStandsCloseBehindItsShelfStillUnloads) {
+    Buy(4);
+    Data().bananaShelf->SetActive(true);
+    Data().bananaInv->SetActive(true);
+    Frames(2);
+    Money(1000);
+    hire->UnlockAsst(ShelfType::Banana);
+    shelf = Data().BananaList;
+    const int before = shelf->count;
+    ASSERT_TRUE(RunUntil([&] { return shelf->count > before; }, 40));
+    // Full, it goes to and fro empty-handed; emptied again, it comes back with products.
+    ASSERT_TRUE(RunUntil([&] { return shelf->count == 12; }, 60));
+    Seconds(10);
+    SetCount(4);
+    ASSERT_TRUE(RunUntil([&] { return shelf->count > 4; }, 40));
+    EXPECT_EQ(shelf->count, static_cast<int>(shelf->Inventory.size()));
+}
+
 // A fully built shop: eight assistants, the bot restocking too and customers taking, for ten
 // minutes; every second each shelf's count is its items, each item in one place.
 TEST(DeliveryBoys, EveryShelfCountStaysTrueWithAssistantsThePlayerAndCustomers) {
@@ -157,11 +177,12 @@ TEST(DeliveryBoys, EveryShelfCountStaysTrueWithAssistantsThePlayerAndCustomers) 
     std::ostringstream err;
     EXPECT_EQ(RunAutoplay(sim, o, report, plot, err), 0) << err.str();
     EXPECT_EQ(report["soak"]["violations"].get<int>(), 0) << err.str();
-    // The assistants really restock: the shelves are far from empty after ten busy minutes.
-    int onShelves = 0;
-    for (int i = 0; i < kProductCount; ++i)
-        onShelves += DataManager::Instance->ShelfList(static_cast<ProductType>(i))->count;
-    EXPECT_GT(onShelves, 8 * 4);
+    // Every assistant really restocks its shelf, and fills it now and then.
+    ASSERT_EQ(report["assistants"].size(), 8u);
+    for (const auto& a : report["assistants"]) {
+        EXPECT_GT(a["itemsDelivered"].get<int>(), 0) << a.dump();
+        EXPECT_GT(a["timesFilled"].get<int>(), 0) << a.dump();
+    }
 }
 
 }  // namespace
