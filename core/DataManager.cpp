@@ -227,7 +227,7 @@ void DataManager::UpdateAssistantUnlockPanel() {
     // A ladder too short for the next hire (said once by the hire manager) leaves the rows
     // without an offer.
     int price = 0;
-    const bool priced = hireManagerArea01 && hireManagerArea01->NextPrice(price);
+    const bool priced = !hireManagerArea01 || hireManagerArea01->NextPrice(price);
     if (!assistantUnlockPanelControlAera01) return;
     for (int s = 0; s < kProductCount; ++s) {
         const auto shelfType = static_cast<ShelfType>(s);
