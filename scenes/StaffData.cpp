@@ -1,11 +1,17 @@
 // Staff and upgrade level data.
 //
 // Pace. In the first shop a customer brings $30 and takes 2 products; one shelf of 12 serves
-// six customers. Shelves cost 80 … 1,600 ($5,130 in all), and the bot buys the eighth after
-// about [see the autoplay report] minutes. The ladders below are set so that, all the way,
-// something is in reach: while a shelf is being saved for, a player upgrade costs about a
-// quarter to a half of the next shelf; assistants start at two shelves' worth and end a
-// little above the last shelf, since each one replaces a person's restocking of a shelf.
+// six customers. Shelves cost 80 … 1,200 for the eighth. The ladders below are set so that,
+// all the way, something is in reach: while a shelf is being saved for, a player upgrade
+// costs about a quarter to a half of the next shelf; assistants start at two shelves' worth
+// and end a little above the last shelf, since each one replaces a person's restocking.
+//
+// Paced against the autoplay bot (shop-sim --autoplay 60, a fresh first shop; it buys an
+// upgrade when it costs at most a third of its wallet): the first upgrade after 53 s, the
+// first assistant after 88 s, the cashier after 2 min, the eighth shelf after 18 min and the
+// eighth assistant after 28 min; level 2 after 52 s, then a level every 4 to 7 minutes up to
+// level 7 at 24 min. After that the shop runs itself: the wallet grows by about $1,000 a
+// minute with nobody restocking, and the later upgrade steps stay in reach.
 //
 // The upgrade levels and their step counters are shared by the three shops, so their ladders
 // are too: a step costs the same wherever it is bought, and no shop is the cheap one to walk
