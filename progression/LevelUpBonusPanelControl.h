@@ -8,7 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
-#include "upgrades/Picture.h"
+#include "platform/ui/Picture.h"
 
 namespace sf {
 

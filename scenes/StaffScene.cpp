@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/DataManager.h"
+#include "core/Products.h"
 #include "customers/CashCounterManager.h"
 #include "customers/CashierUnlockPanelControl.h"
 #include "money/CashManager.h"
@@ -166,8 +167,8 @@ void BuildAssistants(Scene& s, const StaffWiring& w, AssistantUpdateManager& upg
     DataManager& data = *w.data;
     GameObject* staff = Node(s, nullptr, "Assistants", Vector3(0.0f));
     GameObject* byShelfType[kProductCount] = {};
-    for (int i = 0; i < kProductCount; ++i) {
-        const auto t = static_cast<ProductType>(i);
+    for (ProductType t : kAllProducts) {
+        const size_t i = ProductIndex(t);
         std::string title = LookOf(t).name;
         title[0] = static_cast<char>(title[0] - 'a' + 'A');
         const Vector3 shelfAt = w.shelves[i]->transform().Parent()->Position();

@@ -1,5 +1,7 @@
 #include "staff/AssistantUpdateManager.h"
 
+#include "core/Keys.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -19,7 +21,9 @@ namespace sf {
 
 namespace {
 
-constexpr std::string_view kCounters[] = {"DS1Price", "DC1Price", "DR1Price"};  // by kind
+constexpr std::string_view kCounters[] = {Keys::AssistantSpeedSteps.stem,  // by kind
+                                          Keys::AssistantCapacitySteps.stem,
+                                          Keys::AssistantMagnetSteps.stem};
 
 bool Known(int kind) {
     return kind >= 0 && kind <= 2;

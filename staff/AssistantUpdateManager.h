@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
-#include "upgrades/PriceLadder.h"
+#include "platform/PriceLadder.h"
 
 namespace sf {
 

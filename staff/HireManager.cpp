@@ -1,5 +1,7 @@
 #include "staff/HireManager.h"
 
+#include "core/Keys.h"
+
 #include <string>
 
 #include "core/Constants.h"
@@ -23,7 +25,7 @@ namespace sf {
 namespace {
 constexpr std::string_view kWave = "HireManagerWave";
 constexpr std::string_view kWaveDown = "HireManagerWaveDown";
-constexpr std::string_view kDboy = "Dboy";
+constexpr std::string_view kDboy = Keys::AssistantsHiredAllAreas.stem;
 constexpr float kFewerSecondsPerHire = 0.35f;  // both spawners send customers this much sooner
 }  // namespace
 
@@ -49,7 +51,7 @@ const std::string& HireManager::IndexKey() const {
     // every wallet change.
     const int area = AreaNumber();
     if (indexKey_.empty() || indexKeyArea_ != area) {
-        indexKey_ = Constants::AreaKey(Constants::DeliveryManIndex, area);
+        indexKey_ = Keys::AssistantsBought.For(area);
         indexKeyArea_ = area;
     }
     return indexKey_;
@@ -142,8 +144,8 @@ void HireManager::OnCashIncreased() {
     const bool upgrade = CanUpdateAssitant();
     const DataManager* d = data ? data : DataManager::Instance;
     const CashManager* wallet = CashManager::instance;
-    const bool cashierHired = GetWorld().GetServices().Prefs().GetInt(
-                                  Constants::AreaKey(Constants::Cashier, AreaNumber()), 0) == 1;
+    const bool cashierHired =
+        GetWorld().GetServices().Prefs().GetInt(Keys::CashierHired.For(AreaNumber()), 0) == 1;
     const bool cashier = !cashierHired && d && d->shelfUnlockNumber >= 1 && wallet &&
                          cashCounterManager &&
                          wallet->money >= cashCounterManager->CashierUnlockPrice;

@@ -10,8 +10,8 @@
 
 #include "core/Enums.h"
 #include "platform/GameObject.h"
-#include "upgrades/Picture.h"
-#include "upgrades/PriceLadder.h"
+#include "platform/PriceLadder.h"
+#include "platform/ui/Picture.h"
 
 namespace sf {
 

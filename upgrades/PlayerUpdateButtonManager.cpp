@@ -1,5 +1,7 @@
 #include "upgrades/PlayerUpdateButtonManager.h"
 
+#include "core/Keys.h"
+
 #include <string>
 
 #include "core/Constants.h"
@@ -41,13 +43,13 @@ void PlayerUpdateButtonManager::Start() {
 
 void PlayerUpdateButtonManager::Update() {
     if (!buttonDisplayed &&
-        GetWorld().GetServices().Saves().GetInt(Constants::TutorialIndex, 0) >= kButtonFromStep)
+        GetWorld().GetServices().Saves().GetInt(Keys::TutorialIndex.Name(), 0) >= kButtonFromStep)
         ShowButton();
 }
 
 void PlayerUpdateButtonManager::ShowButton() {
     if (!playerUpdateButton) return;
-    if (GetWorld().GetServices().Saves().GetInt(Constants::TutorialIndex, 0) < kButtonFromStep) {
+    if (GetWorld().GetServices().Saves().GetInt(Keys::TutorialIndex.Name(), 0) < kButtonFromStep) {
         playerUpdateButton->transform.SetLocalScale(Vector3(0.0f));
         return;
     }

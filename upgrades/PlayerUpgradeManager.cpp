@@ -1,5 +1,7 @@
 #include "upgrades/PlayerUpgradeManager.h"
 
+#include "core/Keys.h"
+
 #include <string_view>
 
 #include "core/DataManager.h"
@@ -19,9 +21,12 @@ namespace sf {
 
 namespace {
 
-constexpr std::string_view kMagnetCounter = "PRPrice", kMagnetValue = "PR";
-constexpr std::string_view kPickUpCounter = "PPPrice", kPickUpValue = "PP";
-constexpr std::string_view kCapacityCounter = "PCPrice", kCapacityValue = "PC";
+constexpr std::string_view kMagnetCounter = Keys::PlayerMagnetSteps.stem;
+constexpr std::string_view kMagnetValue = Keys::PlayerReach.stem;
+constexpr std::string_view kPickUpCounter = Keys::PlayerPickUpSteps.stem;
+constexpr std::string_view kPickUpValue = Keys::PlayerPickUp.stem;
+constexpr std::string_view kCapacityCounter = Keys::PlayerCapacitySteps.stem;
+constexpr std::string_view kCapacityValue = Keys::PlayerCapacity.stem;
 constexpr float kOpenSeconds = 0.25f;
 
 void Show(Component* c, bool on) {

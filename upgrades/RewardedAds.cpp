@@ -1,5 +1,7 @@
 #include "upgrades/RewardedAds.h"
 
+#include "core/Keys.h"
+
 #include "core/Constants.h"
 #include "money/CashManager.h"
 #include "platform/Ads.h"
@@ -54,12 +56,10 @@ void ShowRewardedVideo(World& world, adPlacements placement) {
 int CashRewardAmount(World& world) {
     const SaveStore& saves = world.GetServices().Saves();
     const PrefStore& prefs = world.GetServices().Prefs();
-    auto open = [&](int area) {
-        return saves.GetInt(Constants::AreaKey(Constants::unlockNum, area), 0) + 1;
-    };
+    auto open = [&](int area) { return saves.GetInt(Keys::ShelvesBought.For(area), 0) + 1; };
     int shelves = open(1);
     for (int area = 2; area <= 3; ++area)
-        if (prefs.GetInt(Constants::AreaKey(Constants::Area, area), 0) == 1) shelves += open(area);
+        if (prefs.GetInt(Keys::AreaOpened.For(area), 0) == 1) shelves += open(area);
     // In single precision, as the payment computes it.
     const int amount = static_cast<int>(static_cast<float>(shelves) * 0.5f * 100.0f);
     return amount < 100 ? 100 : amount;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/GameObject.h"
-#include "upgrades/Picture.h"
+#include "platform/ui/Picture.h"
 
 namespace sf {
 

@@ -1,5 +1,7 @@
 #include "app/sim/StaffPurchases.h"
 
+#include "core/Keys.h"
+
 #include <string>
 #include <vector>
 
@@ -15,8 +17,13 @@
 namespace sf {
 
 namespace {
-constexpr std::string_view kCounters[] = {"",        "DS1Price", "DC1Price", "DR1Price",
-                                          "PRPrice", "PPPrice",  "PCPrice"};
+constexpr std::string_view kCounters[] = {"",  // hires: read from the hire manager
+                                          Keys::AssistantSpeedSteps.stem,
+                                          Keys::AssistantCapacitySteps.stem,
+                                          Keys::AssistantMagnetSteps.stem,
+                                          Keys::PlayerMagnetSteps.stem,
+                                          Keys::PlayerPickUpSteps.stem,
+                                          Keys::PlayerCapacitySteps.stem};
 constexpr std::string_view kNames[] = {"assistant",        "assistant speed", "assistant capacity",
                                        "assistant magnet", "player magnet",   "player pick-up",
                                        "player capacity"};

@@ -1,4 +1,4 @@
-#include "upgrades/PriceLadder.h"
+#include "platform/PriceLadder.h"
 
 #include <string>
 

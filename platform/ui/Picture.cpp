@@ -1,4 +1,4 @@
-#include "upgrades/Picture.h"
+#include "platform/ui/Picture.h"
 
 #include "platform/ui/Image.h"
 
