@@ -397,13 +397,13 @@ void BuildHud(Scene& s, const AreaDesign& d, Built& b) {
     joystick->handleJoyStick = knob->gameObject->GetComponent<RectTransform>();
     // In the top-left corner, where the far end of the floor shows only the back wall's top;
     // at the top centre it covered the back row's piles.
-    GameObject* panel = UIImage(s, hud->gameObject, "MoneyPanel", {0.0f, 1.0f}, {150, -62},
-                                {260, 84}, {0.1f, 0.12f, 0.16f, 0.75f})
+    GameObject* panel = UIImage(s, hud->gameObject, "MoneyPanel", {0.0f, 1.0f}, {122, -50},
+                                {224, 76}, {0.1f, 0.12f, 0.16f, 0.75f})
                             ->gameObject;
-    UIImage(s, panel, "CashIcon", {0.5f, 0.5f}, {-85, 0}, {64, 44}, {1, 1, 1, 1}, "cash");
+    UIImage(s, panel, "CashIcon", {0.5f, 0.5f}, {-72, 0}, {56, 38}, {1, 1, 1, 1}, "cash");
     auto* wallet = b.wallet = panel->AddComponent<CashManager>();
     wallet->moneyText =
-        UIText(s, panel, "MoneyText", {0.5f, 0.5f}, {30, 0}, {170, 70}, "0", 44, {1, 1, 1, 1});
+        UIText(s, panel, "MoneyText", {0.5f, 0.5f}, {28, 0}, {150, 66}, "0", 44, {1, 1, 1, 1});
     wallet->increaseAmount = d.billValue;
 }
 
