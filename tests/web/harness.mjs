@@ -5,6 +5,7 @@
 // Environment: SHOPFLOOR_PAGE_DIR (the built page), SHOPFLOOR_WEB_PORT, SHOPFLOOR_CHROMIUM (the
 // browser, e.g. a wrapper that pins it to two cores), SHOPFLOOR_WEB_DPR (device pixel ratio).
 import { spawn } from "node:child_process";
+import { once } from "node:events";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -19,17 +20,19 @@ export const pageUrl = `${origin}/index.html`;
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// python3's static server: serves .wasm as application/wasm; stopped by the returned function.
-export async function serve() {
-  if (!existsSync(join(pageDir, "index.html"))) throw new Error(`no page in ${pageDir}: build it first`);
-  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1",
-                                   "--directory", pageDir], { stdio: ["ignore", "ignore", "pipe"] });
+// The page's own server (scripts/serve-web.sh: compressed copies, wasm type, cache headers);
+// stopped by the returned function. `dir` serves another copy of the page.
+export async function serve(dir = pageDir) {
+  if (!existsSync(join(dir, "index.html"))) throw new Error(`no page in ${dir}: build it first`);
+  const server = spawn(join(here, "../../scripts/serve-web.sh"),
+                       ["--port", String(port), "--bind", "127.0.0.1", "--dir", dir, "--quiet"],
+                       { stdio: ["ignore", "ignore", "pipe"] });
   let errors = "";
   server.stderr.on("data", (d) => { errors = (errors + d).slice(-2000); });
   for (let i = 0; i < 100; ++i) {
     if (server.exitCode !== null) throw new Error(`the page server stopped: ${errors}`);
     try {
-      if ((await fetch(pageUrl)).ok) return () => server.kill();
+      if ((await fetch(pageUrl)).ok) return () => { server.kill(); return once(server, "exit"); };
     } catch {
       // not listening yet
     }
