@@ -64,8 +64,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not self.quiet:
             super().log_message(format, *args)
 
-    # One line a request: what was sent, its coding, and the bytes on the wire (headers and
-    # body), which bench/web/page-bench.mjs adds up.
+    # One line a request: what was sent, its coding, the bytes on the wire (headers and body)
+    # and those of the body alone, which bench/web/page-bench.mjs adds up.
     def log_request(self, code="-", size="-"):
         pass
 
@@ -74,8 +74,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         super().end_headers()
 
     def sent(self, status, coding, body_bytes):
-        self.log_message('"%s" %s %s %d', self.requestline, status, coding or "-",
-                         self.header_bytes + body_bytes)
+        self.log_message('"%s" %s %s %d %d', self.requestline, status, coding or "-",
+                         self.header_bytes + body_bytes, body_bytes)
 
     def respond(self, body):
         path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
