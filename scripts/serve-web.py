@@ -12,6 +12,7 @@ import hashlib
 import http.server
 import os
 import re
+import socket
 import ssl
 import sys
 import urllib.parse
@@ -53,6 +54,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     root = "."
     quiet = False
+
+    def handle(self):
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the browser went away mid-answer (a reload, a closed tab)
 
     def do_GET(self):
         self.respond(body=True)
@@ -144,6 +151,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.sent(status, None, len(data) if body else 0)
 
 
+def lan_address():
+    """This machine's address on its network, or None (a UDP connect sends nothing)."""
+    try:
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+            s.connect(("192.0.2.1", 9))  # a documentation address: only picks the route
+            address = s.getsockname()[0]
+        return None if address.startswith("127.") else address
+    except OSError:
+        return None
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(prog="serve-web.sh", description="Serves the built page.")
@@ -172,6 +190,10 @@ def main():
         scheme = "https"
     host = "127.0.0.1" if args.bind in ("0.0.0.0", "") else args.bind
     print(f"serve-web: {root} on {scheme}://{host}:{args.port}/", flush=True)
+    if args.bind in ("0.0.0.0", ""):
+        address = lan_address()
+        if address:
+            print(f"serve-web: a phone on this network: {scheme}://{address}:{args.port}/", flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:
