@@ -53,7 +53,7 @@ namespace {
 // code point, advance, offset (x, y), width and height, then the distance bytes of every
 // glyph in turn, rows bottom-up, each as its difference from a guess made of its left, lower
 // and lower-left neighbours (distance fields are smooth: the differences are mostly small and
-// compress to two thirds of the plain bytes).
+// compress to under three quarters of the plain bytes).
 constexpr char kBakedMagic[4] = {'S', 'F', 'B', 'F'};
 constexpr uint32_t kBakedVersion = 1;
 constexpr size_t kBakedHeader = 4 + 4 * 7;
