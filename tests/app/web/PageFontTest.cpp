@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/desktop/GameArt.h"
+#include "app/common/GameArt.h"
 #include "core/Constants.h"
 #include "platform/World.h"
 #include "platform/gl/Font.h"
