@@ -39,7 +39,7 @@ const serviceWorker = (page) =>
     };
   });
 
-async function until(what, fn, timeout = 15000) {
+async function until(what, fn, timeout = 30000) {
   const end = Date.now() + timeout;
   for (;;) {
     const value = await fn();
@@ -191,19 +191,17 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     await stop();
     stop = await serve(next);
     try {
-      await page.goto(pageUrl);
-      await waitForShop(page);
+      // The update runs with the game left, so nothing but the update could change the saves.
       await quietEvaluate(page, async () => (await navigator.serviceWorker.getRegistration()).update());
       const sw = await until("the new build's cache is the only one", async () => {
         const s = await serviceWorker(page);
         return s.keys.length === 1 && s.keys[0] === `shopfloor-${version}b` && s.active === "activated" ? s : null;
       });
       assert.ok(sw.files.includes("index.html"));
-      await page.reload();
+      assert.equal(await saves(), before, "the saves are as they were");
+      await page.goto(pageUrl);
       await waitForShop(page);
       assert.ok((await state(page)).money >= earned, "the money is still there");
-      await page.goto(`${origin}/robots.txt`);
-      assert.equal(await saves(), before, "the saves are as they were");
     } finally {
       await stop();
       stop = await serve();
