@@ -6,6 +6,7 @@
 #include "money/CashManager.h"
 #include "orders/TruckManager.h"
 #include "platform/Inspector.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "staff/AssistantUpdateManager.h"
@@ -20,8 +21,19 @@ constexpr float kFirstRunRadius = 3.5f;   // the assistants' pick-up radius in a
 void SaveManager::Awake() {
     Instance = this;
     if (!data) return;
-    const std::string loaded = Constants::AreaKey(Constants::AreaLoaded, data->areaNumber);
-    if (!GetWorld().GetServices().Prefs().HasKey(loaded)) Reset();
+    Services& services = GetWorld().GetServices();
+    const int area = data->areaNumber;
+    const std::string loaded = Constants::AreaKey(Constants::AreaLoaded, area);
+    if (services.Prefs().HasKey(loaded)) return;
+    // The mark lives in the other store: with the preferences lost and the progress kept, a
+    // reset would write a fresh area over the player's saved one.
+    if (services.Saves().HasKey(Constants::AreaKey(Constants::ShelfStems[0], area))) {
+        LogLine("save", "area " + std::to_string(area) +
+                            " is saved but its preference mark is missing; keeping the progress");
+        services.Prefs().SetInt(loaded, 1);
+        return;
+    }
+    Reset();
 }
 
 void SaveManager::OnDestroy() {
@@ -90,6 +102,9 @@ void SaveManager::SaveData() {
     if (!data) return;
     Services& services = GetWorld().GetServices();
     SaveStore& saves = services.Saves();
+    // A save point: what earlier writes could not make last is tried again first.
+    saves.Retry();
+    services.Prefs().Retry();
     const int area = data->areaNumber;
     auto key = [area](std::string_view stem) { return Constants::AreaKey(stem, area); };
 

@@ -66,6 +66,37 @@ void KeyValueStore::UseBackend(std::unique_ptr<StoreBackend> backend) {
         LogLine(tag_, "cannot read the stored values; starting from what could be read");
     // Later entries win, as a backend that appends would have it.
     for (auto& e : entries) values_.insert_or_assign(std::move(e.key), std::move(e.value));
+    unsaved_.clear();
+    UpdateTrouble();
+}
+
+bool KeyValueStore::WriteThrough(std::string_view key) {
+    const auto it = values_.find(key);
+    const bool lasting =
+        it != values_.end() ? backend_->Put(key, it->second) : backend_->Delete(key);
+    if (lasting) {
+        if (const auto u = unsaved_.find(key); u != unsaved_.end()) unsaved_.erase(u);
+    } else if (unsaved_.find(key) == unsaved_.end()) {
+        unsaved_.emplace(key);
+    }
+    return lasting;
+}
+
+bool KeyValueStore::Retry() {
+    // Copied first: each write changes the set. Only while failing, so the copy is rare.
+    const std::vector<std::string> keys(unsaved_.begin(), unsaved_.end());
+    for (const std::string& key : keys)
+        if (!WriteThrough(key)) break;  // the trouble goes on; the next save point tries again
+    UpdateTrouble();
+    return unsaved_.empty();
+}
+
+void KeyValueStore::UpdateTrouble() {
+    const char* now = backend_->Trouble();
+    if (!now && !unsaved_.empty()) now = store_trouble::WriteFailed;
+    if (now == trouble_) return;
+    if (!now) LogLine(tag_, "writes last again; every value is saved");
+    trouble_ = now;
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
@@ -81,7 +112,8 @@ void KeyValueStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    backend_->Delete(key);
+    if (WriteThrough(key) && !unsaved_.empty()) Retry();
+    UpdateTrouble();
 }
 
 const StoreValue* KeyValueStore::Find(std::string_view key, StoreType type) const {
@@ -122,11 +154,15 @@ void KeyValueStore::Put(std::string_view key, StoreValue value) {
     if (it == values_.end()) {
         it = values_.emplace(std::string(key), std::move(value)).first;
     } else {
-        // Saving code rewrites whole sets of keys; unchanged ones need no disk write.
-        if (it->second == value) return;
+        // Saving code rewrites whole sets of keys; unchanged ones need no disk write, unless
+        // their last write did not last.
+        if (it->second == value && (unsaved_.empty() || unsaved_.find(key) == unsaved_.end()))
+            return;
         it->second = std::move(value);
     }
-    backend_->Put(key, it->second);
+    // A write that lasts after failures carries the values that did not last with it.
+    if (WriteThrough(key) && !unsaved_.empty()) Retry();
+    if (trouble_ || !unsaved_.empty()) UpdateTrouble();
 }
 
 // --- SaveStore ---

@@ -41,7 +41,24 @@ public:
     virtual bool LoadAll(std::vector<StoreEntry>& out) = 0;  // appends every stored value
     virtual bool Put(std::string_view key, const StoreValue& value) = 0;  // lasting on return
     virtual bool Delete(std::string_view key) = 0;  // deleting a missing key succeeds
+    // Why writes do not last now, in a word for the player ("read-only", "disk full"); null
+    // while they do. Known before any write for a save opened read-only or kept in memory.
+    virtual const char* Trouble() const { return nullptr; }
 };
+
+// The words a backend gives for its trouble; static, so a pointer compare tells a change.
+namespace store_trouble {
+inline constexpr const char* ReadOnly = "read-only";
+inline constexpr const char* DiskFull = "disk full";
+inline constexpr const char* Locked = "locked";
+inline constexpr const char* NoAccess = "no access";
+inline constexpr const char* DiskError = "disk error";
+inline constexpr const char* NoFolder = "no folder";
+inline constexpr const char* Damaged = "damaged";
+inline constexpr const char* StorageFull = "storage full";
+inline constexpr const char* NoStorage = "no storage";
+inline constexpr const char* WriteFailed = "write failed";
+}  // namespace store_trouble
 
 // The cache and write-through shared by both stores; `tag` starts their log lines.
 class KeyValueStore {
@@ -54,6 +71,14 @@ public:
     // Replaces the backend and reloads every value from it; null means a fresh memory backend.
     void UseBackend(std::unique_ptr<StoreBackend> backend);
     StoreBackend& Backend() { return *backend_; }
+
+    // Saving: a value whose write failed stays here and is written again at the next write of
+    // any key, and at each Retry (the game's save points), until it lasts.
+    // Why values do not last now (the backend's word); null when every value is lasting.
+    const char* Trouble() const { return trouble_; }
+    size_t UnsavedCount() const { return unsaved_.size(); }
+    // Writes every value that did not last yet; true when all of them last now.
+    bool Retry();
 
     bool HasKey(std::string_view key) const;
     // The value under `key` whatever its type, or null; for tools that print stored values.
@@ -72,11 +97,15 @@ protected:
 private:
     bool CheckKey(std::string_view key, const char* what) const;
     void WarnOnce(std::string_view key, const std::string& message) const;
+    bool WriteThrough(std::string_view key);  // the cached value (or its absence) to the backend
+    void UpdateTrouble();
 
     const char* tag_;
     std::unique_ptr<StoreBackend> backend_;
     std::map<std::string, StoreValue, std::less<>> values_;
     mutable std::set<std::string, std::less<>> warned_;  // keys already reported
+    std::set<std::string, std::less<>> unsaved_;         // written here, not yet lasting
+    const char* trouble_ = nullptr;
 };
 
 // The save store: progress under string keys, five value types kept apart.

@@ -17,6 +17,7 @@
 #include "platform/World.h"
 #include "platform/gl/GlDevice.h"
 #include "platform/gl/Renderer.h"
+#include "platform/null/MemoryBackend.h"
 #include "platform/openal/OpenAlAudio.h"
 #include "platform/web/LocalStorageBackend.h"
 #include "platform/web/WebHaptics.h"
@@ -134,8 +135,13 @@ bool WebApp::Start() {
     if (LocalStorageBackend::Available())
         services.UseStoreBackends(std::make_unique<LocalStorageBackend>("save"),
                                   std::make_unique<LocalStorageBackend>("prefs"));
-    else
-        LogLine("save", "the browser keeps no local storage here; progress is not kept");
+    else {
+        LogLine("save", "the browser keeps no local storage here; progress is not being saved");
+        auto save = std::make_unique<MemoryBackend>();
+        auto prefs = std::make_unique<MemoryBackend>();
+        save->trouble = prefs->trouble = store_trouble::NoStorage;
+        services.UseStoreBackends(std::move(save), std::move(prefs));
+    }
     services.UseHaptics(std::make_unique<WebHaptics>());
     services.UseAudio(OpenDesktopAudio());  // emscripten's OpenAL on Web Audio
     RegisterGameScenes(*world_);
