@@ -1,5 +1,7 @@
 #include "app/sim/Scenario.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 #include <string_view>
@@ -111,6 +113,10 @@ bool IsStoreType(const std::string& t) {
 
 bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reason) {
     std::vector<std::string> words = Split(line);
+    if (words.empty()) {
+        reason = "a line of only spaces";
+        return false;
+    }
     const std::string name = words.front();
     words.erase(words.begin());
     const Shape* shape = nullptr;
@@ -282,7 +288,10 @@ bool ParseScenario(const std::string& file, const std::string& text, Scenario& o
         at = end + 1;
         const size_t hash = line.find('#');
         if (hash != std::string::npos) line = line.substr(0, hash);
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        // Blank as the word splitter sees it: a vertical tab or a form feed is space too.
+        if (std::all_of(line.begin(), line.end(),
+                        [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
+            continue;
         ScenarioCommand cmd{};
         cmd.line = number;
         std::string reason;
