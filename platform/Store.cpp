@@ -83,6 +83,7 @@ bool KeyValueStore::WriteThrough(std::string_view key) {
 }
 
 bool KeyValueStore::Retry() {
+    if (trouble_) backend_->Recover();
     // Copied first: each write changes the set. Only while failing, so the copy is rare.
     const std::vector<std::string> keys(unsaved_.begin(), unsaved_.end());
     for (const std::string& key : keys)

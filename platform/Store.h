@@ -44,6 +44,9 @@ public:
     // Why writes do not last now, in a word for the player ("read-only", "disk full"); null
     // while they do. Known before any write for a save opened read-only or kept in memory.
     virtual const char* Trouble() const { return nullptr; }
+    // At a save point, before failed writes are tried again: a chance to get out of trouble
+    // that no write alone can end (a file opened read-only).
+    virtual void Recover() {}
 };
 
 // The words a backend gives for its trouble; static, so a pointer compare tells a change.

@@ -410,6 +410,7 @@ nlohmann::json Simulator::Summary() const {
     s["gameSeconds"] = w.time.time;
     s["frames"] = w.time.frameCount;
     s["physicsSteps"] = w.time.physicsStepCount;
+    s["droppedGameSeconds"] = w.DroppedGameSeconds();  // past the physics steps' cap
     s["liveObjects"] = w.ObjectCount();
     s["liveComponents"] = w.LiveComponentCount();
     s["runningRoutines"] = const_cast<World&>(w).Routines().RunningCount();

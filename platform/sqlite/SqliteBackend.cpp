@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 struct SqliteConnection {
     sqlite3* db = nullptr;
     std::string path;
+    bool readOnly = false;    // opened for reading only; ReopenForWriting tries again
+    unsigned generation = 0;  // counts reopenings; statements of an older one are stale
     // close_v2 waits for the backends' statements, whatever order they go in.
     ~SqliteConnection() { sqlite3_close_v2(db); }
 };
@@ -242,6 +244,19 @@ Attempt TryOpenForReading(const std::string& path) {
     return a;
 }
 
+// A save shown read-only, opened again for writing once that works (permissions put
+// right). The old handle closes when its last statement is finalized.
+bool ReopenForWriting(SqliteConnection& connection) {
+    Attempt a = TryOpen(connection.path, OpenMode::Write);
+    if (a.outcome != Outcome::Ok || a.readOnly) return false;
+    sqlite3_close_v2(connection.db);
+    connection.db = a.connection->db;
+    a.connection->db = nullptr;
+    connection.readOnly = false;
+    ++connection.generation;
+    return true;
+}
+
 std::string TimeStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -305,7 +320,27 @@ constexpr const char* kInMemory = "; keeping saves in memory for this run";
 
 SqliteBackend::SqliteBackend(std::shared_ptr<SqliteConnection> connection, std::string store)
     : connection_(std::move(connection)), store_(std::move(store)) {
-    if (sqlite3_db_readonly(connection_->db, "main") == 1) trouble_ = store_trouble::ReadOnly;
+    if (connection_->readOnly) trouble_ = store_trouble::ReadOnly;
+    Prepare();
+    if (!IsReady())
+        LogLine(store_, "cannot prepare the database statements (" +
+                            Describe(connection_->db, sqlite3_errcode(connection_->db)) + ")");
+}
+
+SqliteBackend::~SqliteBackend() {
+    Finalize();
+}
+
+void SqliteBackend::Finalize() {
+    for (sqlite3_stmt** st : {&put_, &delete_, &load_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+}
+
+void SqliteBackend::Prepare() {
+    Finalize();
+    generation_ = connection_->generation;
     sqlite3* db = connection_->db;
     const unsigned flags = SQLITE_PREPARE_PERSISTENT;
     sqlite3_prepare_v3(db,
@@ -319,19 +354,27 @@ SqliteBackend::SqliteBackend(std::shared_ptr<SqliteConnection> connection, std::
         if (st)
             sqlite3_bind_text(st, 1, store_.c_str(), static_cast<int>(store_.size()),
                               SQLITE_STATIC);
-    if (!IsReady())
-        LogLine(store_, "cannot prepare the database statements (" +
-                            Describe(db, sqlite3_errcode(db)) + ")");
 }
 
-SqliteBackend::~SqliteBackend() {
-    sqlite3_finalize(put_);
-    sqlite3_finalize(delete_);
-    sqlite3_finalize(load_);
+bool SqliteBackend::Current() {
+    if (generation_ != connection_->generation) Prepare();
+    return IsReady();
+}
+
+void SqliteBackend::Recover() {
+    if (connection_->readOnly) {
+        if (!ReopenForWriting(*connection_)) return;
+        LogLine("save", "'" + connection_->path + "' can be written again");
+    }
+    // Either store may have reopened the shared file; the other follows here.
+    if (generation_ != connection_->generation) {
+        Prepare();
+        if (trouble_ == store_trouble::ReadOnly) trouble_ = nullptr;
+    }
 }
 
 bool SqliteBackend::LoadAll(std::vector<StoreEntry>& out) {
-    if (!IsReady()) return false;
+    if (!Current()) return false;
     int rc;
     while ((rc = sqlite3_step(load_)) == SQLITE_ROW) {
         const auto* keyText = static_cast<const char*>(sqlite3_column_blob(load_, 0));
@@ -399,7 +442,7 @@ bool SqliteBackend::LoadAll(std::vector<StoreEntry>& out) {
 }
 
 bool SqliteBackend::Put(std::string_view key, const StoreValue& value) {
-    if (!IsReady()) return false;
+    if (!Current()) return false;
     sqlite3_stmt* st = put_;
     sqlite3_bind_text(st, 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(st, 3, static_cast<int>(TypeOf(value)));
@@ -437,7 +480,7 @@ bool SqliteBackend::Put(std::string_view key, const StoreValue& value) {
 }
 
 bool SqliteBackend::Delete(std::string_view key) {
-    if (!IsReady()) return false;
+    if (!Current()) return false;
     sqlite3_bind_text(delete_, 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     return Finish(delete_, key, "delete");
 }
@@ -514,6 +557,7 @@ SqliteStores OpenSqliteStores(const std::string& directory) {
         return InMemory(std::move(stores), attempt.trouble);
     } else {
         stores.result = attempt.readOnly ? StoreOpenResult::ReadOnly : StoreOpenResult::Opened;
+        attempt.connection->readOnly = attempt.readOnly;
     }
     auto save = std::make_unique<SqliteBackend>(attempt.connection, "save");
     auto prefs = std::make_unique<SqliteBackend>(attempt.connection, "prefs");

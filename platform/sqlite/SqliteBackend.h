@@ -33,9 +33,14 @@ public:
     bool Put(std::string_view key, const StoreValue& value) override;
     bool Delete(std::string_view key) override;
     const char* Trouble() const override { return trouble_; }
+    // A save opened read-only is opened again for writing when that has become possible.
+    void Recover() override;
 
 private:
     bool Finish(sqlite3_stmt* statement, std::string_view key, const char* what);
+    void Prepare();
+    void Finalize();
+    bool Current();  // prepared on the connection's current handle
 
     std::shared_ptr<SqliteConnection> connection_;
     std::string store_;
@@ -45,6 +50,7 @@ private:
     std::vector<unsigned char> scratch_;  // int arrays encoded for binding, reused
     bool failing_ = false;                // a write failed and was reported; quiet until one works
     const char* trouble_ = nullptr;       // the word for the last failure; null once one works
+    unsigned generation_ = 0;             // of the connection the statements were made on
 };
 
 enum class StoreOpenResult : uint8_t {

@@ -214,6 +214,33 @@ TEST(SqliteFailure, ASaveThatCannotBeWrittenIsShownReadOnlyAndLeftAsItWas) {
     EXPECT_EQ(again.GetInt("money"), 500);
 }
 
+TEST(SqliteFailure, ASaveShownReadOnlyIsWrittenAgainAtASavePointOnceItCanBe) {
+    TempFolder dir;
+    {
+        SaveStore save(OpenSqliteStores(dir.Path()).save);
+        save.SetInt("money", 500);
+    }
+    if (!dir.Writable(false)) GTEST_SKIP() << "cannot make a folder read-only here";
+    ScopedLogCapture log;
+    SqliteStores stores = OpenSqliteStores(dir.Path());
+    SaveStore save(std::move(stores.save));
+    PrefStore prefs(std::move(stores.prefs));
+    save.SetInt("money", 650);  // earned while nothing could be saved
+    EXPECT_FALSE(save.Retry()) << "still read-only";
+    ASSERT_TRUE(dir.Writable(true));
+    EXPECT_TRUE(save.Retry());
+    EXPECT_EQ(save.Trouble(), nullptr);
+    EXPECT_TRUE(log.Contains("can be written again"));
+    prefs.Retry();  // the other store follows onto the reopened file
+    EXPECT_EQ(prefs.Trouble(), nullptr);
+    prefs.SetInt("Sound", 1);
+    EXPECT_EQ(prefs.Trouble(), nullptr);
+
+    SqliteStores reopened = OpenSqliteStores(dir.Path());
+    EXPECT_EQ(SaveStore(std::move(reopened.save)).GetInt("money"), 650);
+    EXPECT_EQ(PrefStore(std::move(reopened.prefs)).GetInt("Sound"), 1);
+}
+
 // --- The game: the notice and the first-run reset ---
 
 class AreaOnFlakyDisk : public ::testing::Test {
