@@ -49,18 +49,19 @@ public:
     virtual void Recover() {}
 };
 
-// The words a backend gives for its trouble; static, so a pointer compare tells a change.
+// The words a backend gives for its trouble; one array each in the whole program, so a
+// pointer compare tells a change.
 namespace store_trouble {
-inline constexpr const char* ReadOnly = "read-only";
-inline constexpr const char* DiskFull = "disk full";
-inline constexpr const char* Locked = "locked";
-inline constexpr const char* NoAccess = "no access";
-inline constexpr const char* DiskError = "disk error";
-inline constexpr const char* NoFolder = "no folder";
-inline constexpr const char* Damaged = "damaged";
-inline constexpr const char* StorageFull = "storage full";
-inline constexpr const char* NoStorage = "no storage";
-inline constexpr const char* WriteFailed = "write failed";
+inline constexpr char ReadOnly[] = "read-only";
+inline constexpr char DiskFull[] = "disk full";
+inline constexpr char Locked[] = "locked";
+inline constexpr char NoAccess[] = "no access";
+inline constexpr char DiskError[] = "disk error";
+inline constexpr char NoFolder[] = "no folder";
+inline constexpr char Damaged[] = "damaged";
+inline constexpr char StorageFull[] = "storage full";
+inline constexpr char NoStorage[] = "no storage";
+inline constexpr char WriteFailed[] = "write failed";
 }  // namespace store_trouble
 
 // The cache and write-through shared by both stores; `tag` starts their log lines.
