@@ -18,7 +18,13 @@ inline constexpr float kFixedDeltaTime = 0.02f;
 // more physics steps than a phone can run before the next one is due.
 inline constexpr float kMaxTimeScale = 100;
 
+// Saturates at a million years either way, and NaN is no time: a double past int64's range
+// would make the conversion undefined.
 inline constexpr int64_t SecondsToTicks(double s) {
+    constexpr double kMostSeconds = 3.15e13;
+    if (!(s == s)) return 0;
+    if (s > kMostSeconds) s = kMostSeconds;
+    if (s < -kMostSeconds) s = -kMostSeconds;
     return static_cast<int64_t>(s * kTicksPerSecond + (s >= 0 ? 0.5 : -0.5));
 }
 inline constexpr double TicksToSeconds(int64_t t) {

@@ -61,6 +61,17 @@ TEST(FrameClock, ClampsTheTimeScaleAndCapsTheStepsOfOneFrame) {
     }
 }
 
+TEST(FrameClock, SecondsBeyondAnyRangeBecomeTicksWithoutOverflow) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(SecondsToTicks(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_GT(SecondsToTicks(inf), 0);
+    EXPECT_LT(SecondsToTicks(-inf), 0);
+    EXPECT_EQ(SecondsToTicks(1e300), SecondsToTicks(inf));
+    EXPECT_EQ(SecondsToTicks(0.02), kPhysicsStepTicks);
+    FrameClock clock;
+    EXPECT_EQ(clock.Advance(SecondsToTicks(inf), 1.0f).realTicks, clock.maxFrameTicks);
+}
+
 TEST(FrameClock, DropsAndCountsWhatTheStepCapLeaves) {
     FrameClock clock;
     clock.maxPhysicsSteps = 10;
