@@ -1,7 +1,9 @@
 // The typed stores over their backends: reads from the cache, writes through at once.
 #include "platform/Store.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "platform/Log.h"
@@ -25,6 +27,16 @@ const char* WithArticle(StoreType type) {
             return "an int array";
     }
     return "a value";
+}
+
+// A number as people write it: -1000, 2147483647, 0.5, inf.
+std::string Number(double v) {
+    char buf[64];
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
 }
 
 std::string Quoted(std::string_view key) {
@@ -67,7 +79,62 @@ void KeyValueStore::UseBackend(std::unique_ptr<StoreBackend> backend) {
     // Later entries win, as a backend that appends would have it.
     for (auto& e : entries) values_.insert_or_assign(std::move(e.key), std::move(e.value));
     unsaved_.clear();
+    CheckAll();
     UpdateTrouble();
+}
+
+void KeyValueStore::UseRanges(RangeLookup lookup) {
+    ranges_ = lookup;
+    CheckAll();
+    UpdateTrouble();
+}
+
+void KeyValueStore::CheckAll() {
+    if (!ranges_) return;
+    for (auto& [key, value] : values_)
+        if (PutInRange(key, value)) WriteThrough(key);
+}
+
+bool KeyValueStore::PutInRange(std::string_view key, StoreValue& value) const {
+    ValueRange range;
+    if (!ranges_ || !ranges_(key, range)) return false;
+    // The value to use for `v`, or none when `v` is valid.
+    auto valid = [&range](double v) {
+        return std::isfinite(v) && v >= range.lowest && v <= range.highest;
+    };
+    auto use = [&range](double v) {
+        return std::isfinite(v) ? std::clamp(v, range.lowest, range.highest) : range.fallback;
+    };
+    auto report = [&](double v, double used, std::string_view where) {
+        LogLine(tag_, "key " + Quoted(key) + " holds " + Number(v) + std::string(where) +
+                          ", outside " + Number(range.lowest) + " to " + Number(range.highest) +
+                          "; using " + Number(used));
+    };
+    if (auto* i = std::get_if<int32_t>(&value); i && !valid(*i)) {
+        const double used = use(*i);
+        report(*i, used, "");
+        *i = static_cast<int32_t>(used);
+        return true;
+    }
+    if (auto* f = std::get_if<float>(&value); f && !valid(*f)) {
+        const double used = use(*f);
+        report(*f, used, "");
+        *f = static_cast<float>(used);
+        return true;
+    }
+    if (auto* list = std::get_if<std::vector<int32_t>>(&value)) {
+        bool changed = false;
+        for (size_t k = 0; k < list->size(); ++k) {
+            int32_t& e = (*list)[k];
+            if (valid(e)) continue;
+            const double used = use(e);
+            if (!changed) report(e, used, " at " + std::to_string(k));
+            e = static_cast<int32_t>(used);
+            changed = true;
+        }
+        return changed;
+    }
+    return false;
 }
 
 bool KeyValueStore::WriteThrough(std::string_view key) {
@@ -121,7 +188,12 @@ const StoreValue* KeyValueStore::Find(std::string_view key, StoreType type) cons
     const auto it = values_.find(key);
     if (it == values_.end()) return nullptr;
     const StoreType held = TypeOf(it->second);
-    if (held == type) return &it->second;
+    if (held == type) {
+        // Held values were checked when loaded; this catches what was written since (tools,
+        // scenarios, a wallet that went below 0).
+        PutInRange(key, it->second);
+        return &it->second;
+    }
     if (warned_.find(key) == warned_.end()) {
         warned_.emplace(key);
         LogLine(tag_, "key " + Quoted(key) + " holds " + WithArticle(held) + ", read as " +

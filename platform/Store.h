@@ -64,6 +64,18 @@ inline constexpr char NoStorage[] = "no storage";
 inline constexpr char WriteFailed[] = "write failed";
 }  // namespace store_trouble
 
+// The valid values of a stored number. A value outside them is read as the nearest valid one,
+// or as `fallback` when it has none (NaN, an infinity), with one line naming the key, the value
+// and what is used instead. Int arrays are checked element by element.
+struct ValueRange {
+    double lowest = 0;
+    double highest = 0;
+    double fallback = 0;
+};
+// Fills `out` with the range of `key` and returns true; false for a key without one. The game
+// installs its table of keys (core/Keys.h) this way: the platform knows no key names.
+using RangeLookup = bool (*)(std::string_view key, ValueRange& out);
+
 // The cache and write-through shared by both stores; `tag` starts their log lines.
 class KeyValueStore {
 public:
@@ -84,6 +96,11 @@ public:
     // Writes every value that did not last yet; true when all of them last now.
     bool Retry();
 
+    // Validation: every value this store holds is checked against `lookup` at once, again
+    // whenever a backend loads, and at each typed read; one outside its range is put right here
+    // and, when loading, on disk too.
+    void UseRanges(RangeLookup lookup);
+
     bool HasKey(std::string_view key) const;
     // The value under `key` whatever its type, or null; for tools that print stored values.
     const StoreValue* Lookup(std::string_view key) const;
@@ -103,10 +120,14 @@ private:
     void WarnOnce(std::string_view key, const std::string& message) const;
     bool WriteThrough(std::string_view key);  // the cached value (or its absence) to the backend
     void UpdateTrouble();
+    bool PutInRange(std::string_view key, StoreValue& value) const;  // true when it changed
+    void CheckAll();  // every value held, the changed ones written through
 
     const char* tag_;
     std::unique_ptr<StoreBackend> backend_;
-    std::map<std::string, StoreValue, std::less<>> values_;
+    // Mutable: a read puts a value outside its range right where it is held.
+    mutable std::map<std::string, StoreValue, std::less<>> values_;
+    RangeLookup ranges_ = nullptr;
     mutable std::set<std::string, std::less<>> warned_;  // keys already reported
     std::set<std::string, std::less<>> unsaved_;         // written here, not yet lasting
     const char* trouble_ = nullptr;
