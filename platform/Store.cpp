@@ -74,8 +74,13 @@ void KeyValueStore::UseBackend(std::unique_ptr<StoreBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<MemoryBackend>();
     values_.clear();
     std::vector<StoreEntry> entries;
-    if (!backend_->LoadAll(entries))
-        LogLine(tag_, "cannot read the stored values; starting from what could be read");
+    // What could not be read may still be there: writing now could put fresh values over
+    // the player's saved ones, so nothing is written to this backend for the run.
+    readable_ = backend_->LoadAll(entries);
+    if (!readable_)
+        LogLine(tag_,
+                "cannot read the stored values; playing on what could be read, and "
+                "writing nothing over the rest");
     // Later entries win, as a backend that appends would have it.
     for (auto& e : entries) values_.insert_or_assign(std::move(e.key), std::move(e.value));
     unsaved_.clear();
@@ -140,7 +145,7 @@ bool KeyValueStore::PutInRange(std::string_view key, StoreValue& value) const {
 bool KeyValueStore::WriteThrough(std::string_view key) {
     const auto it = values_.find(key);
     const bool lasting =
-        it != values_.end() ? backend_->Put(key, it->second) : backend_->Delete(key);
+        readable_ && (it != values_.end() ? backend_->Put(key, it->second) : backend_->Delete(key));
     if (lasting) {
         if (const auto u = unsaved_.find(key); u != unsaved_.end()) unsaved_.erase(u);
     } else if (unsaved_.find(key) == unsaved_.end()) {
@@ -160,7 +165,7 @@ bool KeyValueStore::Retry() {
 }
 
 void KeyValueStore::UpdateTrouble() {
-    const char* now = backend_->Trouble();
+    const char* now = readable_ ? backend_->Trouble() : store_trouble::Unreadable;
     if (!now && !unsaved_.empty()) now = store_trouble::WriteFailed;
     if (now == trouble_) return;
     if (!now) LogLine(tag_, "writes last again; every value is saved");

@@ -62,6 +62,7 @@ inline constexpr char Damaged[] = "damaged";
 inline constexpr char StorageFull[] = "storage full";
 inline constexpr char NoStorage[] = "no storage";
 inline constexpr char WriteFailed[] = "write failed";
+inline constexpr char Unreadable[] = "unreadable";  // the stored values could not be read
 }  // namespace store_trouble
 
 // The valid values of a stored number. A value outside them is read as the nearest valid one,
@@ -128,6 +129,7 @@ private:
     // Mutable: a read puts a value outside its range right where it is held.
     mutable std::map<std::string, StoreValue, std::less<>> values_;
     RangeLookup ranges_ = nullptr;
+    bool readable_ = true;  // the backend's values were read; else nothing is written to it
     mutable std::set<std::string, std::less<>> warned_;  // keys already reported
     std::set<std::string, std::less<>> unsaved_;         // written here, not yet lasting
     const char* trouble_ = nullptr;

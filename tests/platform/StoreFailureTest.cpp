@@ -34,12 +34,14 @@ struct FlakyDisk {
     std::map<std::string, StoreValue, std::less<>> values;
     const char* trouble = nullptr;
     int attempts = 0;
+    bool unreadable = false;  // the values cannot be read (but are there)
 };
 
 class FlakyBackend : public StoreBackend {
 public:
     explicit FlakyBackend(std::shared_ptr<FlakyDisk> disk) : disk_(std::move(disk)) {}
     bool LoadAll(std::vector<StoreEntry>& out) override {
+        if (disk_->unreadable) return false;
         for (const auto& [k, v] : disk_->values) out.push_back({k, v});
         return true;
     }
@@ -120,6 +122,20 @@ TEST(StoreFailure, AStandInForStorageThatCouldNotBeUsedSaysSoBeforeAnyWrite) {
     }
     ScopedLogCapture log;
     EXPECT_EQ(OpenSqliteStores("").save->Trouble(), store_trouble::NoFolder);
+}
+
+TEST(StoreFailure, AStoreWhoseValuesCannotBeReadWritesNothingOverThem) {
+    auto disk = std::make_shared<FlakyDisk>();
+    disk->values["money"] = int32_t{900};
+    disk->unreadable = true;
+    ScopedLogCapture log;
+    SaveStore save(std::make_unique<FlakyBackend>(disk));
+    EXPECT_EQ(save.Trouble(), store_trouble::Unreadable);
+    save.SetInt("money", 0);  // what a first-run reset would write
+    save.Retry();
+    EXPECT_EQ(disk->attempts, 0);
+    EXPECT_EQ(std::get<int32_t>(disk->values["money"]), 900);
+    EXPECT_TRUE(log.Contains("writing nothing over the rest"));
 }
 
 // --- SQLite: locked and read-only files ---
