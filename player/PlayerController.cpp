@@ -37,6 +37,14 @@ void PlayerController::OnDestroy() {
 // Without a consent control (it comes later) consent counts as settled.
 void PlayerController::OnEnable() {
     canMove = true;
+    Animator* walk = anim ? anim : gameObject->GetComponentInChildren<Animator>();
+    footsteps_ = walk;
+    if (walk) walk->onFootstep.Subscribe(this, [this] { PlayWalkingSound(); });
+}
+
+void PlayerController::OnDisable() {
+    if (Animator* walk = footsteps_.Get()) walk->onFootstep.Unsubscribe(this);
+    footsteps_ = {};
 }
 
 void PlayerController::Start() {
