@@ -49,8 +49,10 @@ inline constexpr bool kGame = false, kArea = true;
 inline constexpr KeySpec TutorialIndex{Constants::TutorialIndex, S::Save, T::Int, 0, kGame, 0, 8};
 inline constexpr KeySpec Money{"money", S::Save, T::Int, 0, kGame, 0, 2147483647};
 inline constexpr KeySpec PlayerCapacity{"PC", S::Save, T::Int, 8, kGame, 1, 1000};  // items carried
-inline constexpr KeySpec PlayerPickUp{"PP", S::Save, T::Float, 0.3, kGame, 0.01, 10};  // s per item
-inline constexpr KeySpec PlayerReach{"PR", S::Save, T::Float, 1.0, kGame, 0.1, 50};    // metres
+inline constexpr KeySpec PlayerPickUp{"PP",  S::Save, T::Float, 0.65,
+                                      kGame, 0.01,    10};  // s per item
+// The magnet level (3 … 8); the reach's radius is this times the player's reachScale.
+inline constexpr KeySpec PlayerReach{"PR", S::Save, T::Float, 3.0, kGame, 1, 20};
 inline constexpr KeySpec AssistantRadius{Constants::hr1, S::Save, T::Float, 3.5, kGame, 0.1, 50};
 inline constexpr KeySpec AssistantSpeed{Constants::hs1, S::Save, T::Float, 3, kGame, 0.1, 50};
 inline constexpr KeySpec AssistantCapacity{Constants::hc1, S::Save, T::Int, 3, kGame, 1, 1000};
@@ -90,6 +92,16 @@ inline constexpr KeySpec Haptic{Constants::Haptic, S::Prefs, T::Int, 0, kGame, 0
 inline constexpr KeySpec AssistantsBought{
     Constants::DeliveryManIndex, S::Prefs, T::Int, 0, kArea, 0, kProductCount};
 inline constexpr KeySpec CashierHired{Constants::Cashier, S::Prefs, T::Int, 0, kArea, 0, 1};
+inline constexpr KeySpec AssistantsHiredAllAreas{"Dboy", S::Prefs, T::Int,           0,
+                                                 kGame,  0,        3 * kProductCount};
+// Upgrade steps bought, each the index of its ladder's next price; shared by the three areas.
+// The ladders' readers check the index against their length; 100 is past any ladder.
+inline constexpr KeySpec AssistantSpeedSteps{"DS1Price", S::Prefs, T::Int, 0, kGame, 0, 100};
+inline constexpr KeySpec AssistantCapacitySteps{"DC1Price", S::Prefs, T::Int, 0, kGame, 0, 100};
+inline constexpr KeySpec AssistantMagnetSteps{"DR1Price", S::Prefs, T::Int, 0, kGame, 0, 100};
+inline constexpr KeySpec PlayerMagnetSteps{"PRPrice", S::Prefs, T::Int, 0, kGame, 0, 100};
+inline constexpr KeySpec PlayerPickUpSteps{"PPPrice", S::Prefs, T::Int, 0, kGame, 0, 100};
+inline constexpr KeySpec PlayerCapacitySteps{"PCPrice", S::Prefs, T::Int, 0, kGame, 0, 100};
 inline constexpr KeySpec AreaOpened{Constants::Area, S::Prefs, T::Int, 0, kArea, 0, 1};
 inline constexpr KeySpec AreaPrepared{Constants::AreaLoaded, S::Prefs, T::Int, 0, kArea, 0, 1};
 inline constexpr KeySpec TruckAppearTime{
@@ -142,6 +154,13 @@ inline constexpr const KeySpec* kAllKeys[] = {&Keys::TutorialIndex,
                                               &Keys::Haptic,
                                               &Keys::AssistantsBought,
                                               &Keys::CashierHired,
+                                              &Keys::AssistantsHiredAllAreas,
+                                              &Keys::AssistantSpeedSteps,
+                                              &Keys::AssistantCapacitySteps,
+                                              &Keys::AssistantMagnetSteps,
+                                              &Keys::PlayerMagnetSteps,
+                                              &Keys::PlayerPickUpSteps,
+                                              &Keys::PlayerCapacitySteps,
                                               &Keys::AreaOpened,
                                               &Keys::AreaPrepared,
                                               &Keys::TruckAppearTime,

@@ -105,7 +105,7 @@ std::string GenerateHostileScenario(Random& random, std::string_view seedText) {
                                                                    "assert",
                                                                    "screenshot",
                                                                    "store",
-                                                                   "key"};
+                                                                   "screen"};
     static constexpr std::array<std::string_view, 22> kNumbers = {
         "0",   "-0",   "1",     "-1",    "2.5",    "60",         "nan",         "-nan",
         "inf", "-inf", "1e308", "1e-9",  "1e12",   "2147483648", "-2147483649", "0x10",

@@ -60,7 +60,7 @@ const Shape kShapes[] = {
     {"quit", CommandKind::Quit, 0, 0},           {"dump", CommandKind::Dump, 0, 1},
     {"print", CommandKind::Print, 0, 1000},      {"screenshot", CommandKind::Screenshot, 1, 1},
     {"walk", CommandKind::WalkTo, 2, 3},         {"press", CommandKind::Press, 1, 1},
-    {"assert", CommandKind::Assert, 1, 1000},
+    {"assert", CommandKind::Assert, 1, 1000},    {"screen", CommandKind::Screen, 2, 2},
 };
 
 constexpr double kDefaultWaitLimit = 60;  // seconds a wait until may take by default
@@ -103,6 +103,7 @@ bool CheckNumbers(const std::vector<std::string>& words, size_t from, size_t cou
 
 constexpr NumberRule kSceneRule{"a scene's build index", 0, 999, false, true};
 constexpr NumberRule kScaleRule{"time scale", 0, kMaxTimeScale};
+constexpr NumberRule kScreenRule{"screen pixels", 16, 8192, false, true};
 constexpr NumberRule kPointerIdRule{"pointer id", 0, 1000, false, true};
 constexpr NumberRule kIntRule{"an int", -2147483648.0, 2147483647.0, false, true};
 constexpr NumberRule kFloatRule{"a float", -1e9, 1e9};
@@ -145,6 +146,8 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
     if (cmd.kind == CommandKind::Wait && words[0] == "until")
         return ParseWaitUntil(line, cmd, reason);
     switch (cmd.kind) {
+        case CommandKind::Screen:
+            return CheckNumbers(words, 0, 2, kScreenRule, cmd.numbers, reason);
         case CommandKind::Load:
             return CheckNumbers(words, 0, 1, kSceneRule, cmd.numbers, reason);
         case CommandKind::Wait:

@@ -113,6 +113,8 @@ TEST(Scenario, RejectsABadLineWithItsNumberAndReason) {
         {"load 1e9", "'1e9' is not a whole number from 0 to 999 (a scene's build index)"},
         {"timescale 1e12", "'1e12' is not a number from 0 to 100 (time scale)"},
         {"timescale nan", "'nan' is not a number from 0 to 100"},
+        {"screen nan 640", "'nan' is not a whole number from 16 to 8192 (screen pixels)"},
+        {"screen 360 10", "'10' is not a whole number from 16 to 8192"},
         {"pointer down nan 3", "'nan' is not a number from -100000 to 100000 (pixels)"},
         {"pointer down 1 2 -1", "'-1' is not a whole number from 0 to 1000 (pointer id)"},
         {"drag 0 0 1 1 inf", "'inf' is not a number from 0 to 1000000 (seconds)"},
@@ -426,7 +428,7 @@ TEST(ShopSim, DumpsTheSceneAndPrintsASummary) {
     EXPECT_TRUE(area);
 }
 
-TEST(Simulator, TheWalkToApplesScenarioPutsFourApplesOnTheAppleShelf) {
+TEST(Simulator, TheWalkToApplesScenarioPutsThreeApplesOnTheAppleShelf) {
     Simulator sim(SimOptions{});
     ASSERT_TRUE(sim.Load(0));
     Scenario s;
@@ -455,7 +457,7 @@ TEST(Simulator, TheWalkToApplesScenarioPutsFourApplesOnTheAppleShelf) {
     }
     EXPECT_EQ(found, 1);
     EXPECT_GT(taken, 0);
-    EXPECT_EQ(onShelf + taken, 6 + 4) << "the four carried apples are on the shelf";
+    EXPECT_EQ(onShelf + taken, 6 + 3) << "the three carried apples are on the shelf";
 }
 
 // Runs a scenario file of the repository without its dumps (tests write no files).

@@ -74,7 +74,7 @@ TEST(SavedRanges, ADamagedSaveStartsASoundShopWithOneLinePerKey) {
         "save: key 'numberOfAssitantUnlocked1' holds 2147483647, outside 0 to 8; using 8",
         "save: key 'c11' holds inf, outside 0.5 to 600; using 11",
         "save: key 'c21' holds -inf, outside 0.5 to 600; using 11",
-        "save: key 'PP' holds inf, outside 0.01 to 10; using 0.3",
+        "save: key 'PP' holds inf, outside 0.01 to 10; using 0.65",
         "save: key 'hs1' holds inf, outside 0.1 to 50; using 3",
     };
     for (const char* line : lines) {
