@@ -32,6 +32,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void FixedUpdate() override;
     void OnDestroy() override;

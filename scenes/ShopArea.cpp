@@ -42,6 +42,7 @@
 #include "progression/TutorialManager.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ServicesUi.h"
 #include "staff/AssistantUnlockPanelControl.h"
 #include "staff/AssistantUpdateManager.h"
 #include "staff/DeliveryBoyManager.h"
@@ -618,6 +619,7 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
         spot->confetti = confetti;
     }
     BuildPools(s, d);
+    BuildSettingsPanel(s);
 }
 
 }  // namespace sf

@@ -383,9 +383,10 @@ TEST(ShopSim, StoreKeysWrittenWithADataDirectoryAreThereOnTheNextRun) {
     const std::string write = Scratch("write.scn");
     const std::string read = Scratch("read.scn");
     std::ofstream(write) << "store set save int money 150\nstore set save intarray price 5,10\n"
-                            "store set pref float LevelPlayTime 2.5\n";
+                            "store set pref float ScenarioFloat 2.5\n";
+    // Not LevelPlayTime: the level timer writes its own count of it when the app quits.
     std::ofstream(read) << "store get save int money\nstore get save intarray price\n"
-                           "store get pref float LevelPlayTime\nstore get save int absent\n";
+                           "store get pref float ScenarioFloat\nstore get save int absent\n";
     std::string output;
     ASSERT_EQ(RunShopSim("--no-summary --data-dir " + dir + " " + write, &output), 0) << output;
     ASSERT_EQ(RunShopSim("--no-summary --data-dir " + dir + " " + read, &output), 0) << output;
