@@ -40,7 +40,7 @@ const Color kAccent{0.96f, 0.55f, 0.16f, 1};
 const Color kGreen{0.24f, 0.70f, 0.38f, 1};
 
 RectTransform* MakeRect(GameObject* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax,
-                    Vector2 position, Vector2 size) {
+                        Vector2 position, Vector2 size) {
     GameObject* go = parent->GetScene().CreateObject(name, parent);
     auto* rt = go->AddComponent<RectTransform>();
     rt->anchorMin = anchorMin;
@@ -52,7 +52,8 @@ RectTransform* MakeRect(GameObject* parent, const char* name, Vector2 anchorMin,
 
 Image* Box(GameObject* parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
            const Color& color, const char* sprite = "") {
-    auto* image = MakeRect(parent, name, anchor, anchor, position, size)->gameObject->AddComponent<Image>();
+    auto* image =
+        MakeRect(parent, name, anchor, anchor, position, size)->gameObject->AddComponent<Image>();
     image->color = color;
     image->sprite = sprite;
     return image;
@@ -60,7 +61,8 @@ Image* Box(GameObject* parent, const char* name, Vector2 anchor, Vector2 positio
 
 Text* Label(GameObject* parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
             const char* text, float fontSize, const Color& color, bool bold = false) {
-    auto* t = MakeRect(parent, name, anchor, anchor, position, size)->gameObject->AddComponent<Text>();
+    auto* t =
+        MakeRect(parent, name, anchor, anchor, position, size)->gameObject->AddComponent<Text>();
     t->text = text;
     t->text.reserve(64);  // labels change in place without allocating
     t->fontSize = fontSize;
@@ -134,8 +136,7 @@ void HouseAdScreen::Awake() {
     Image* bar = Box(full_, "Progress", {0.5f, 0}, {0, 90}, {600, 36}, {1, 1, 1, 0.25f});
     bar->raycastTarget = false;
     progress_ = bar->gameObject;
-    progressFill_ =
-        Box(progress_, "Fill", {0.5f, 0.5f}, {0, 0}, {600, 36}, {0.98f, 0.8f, 0.2f, 1});
+    progressFill_ = Box(progress_, "Fill", {0.5f, 0.5f}, {0, 0}, {600, 36}, {0.98f, 0.8f, 0.2f, 1});
     progressFill_->type = ImageType::Filled;
     progressFill_->fillMethod = FillMethod::Horizontal;
     progressFill_->fillAmount = 0;
@@ -147,8 +148,9 @@ void HouseAdScreen::Awake() {
     // The banner: its own canvas, so a full-screen ad covers it.
     GameObject* banner = RootCanvas(scene, "HouseBanner", kBannerSortingOrder);
     world.DontDestroyOnLoad(banner);
-    RectTransform* strip = MakeRect(banner, "Strip", {0, 0}, {1, 0}, {0, LocalAdService::kBannerHeight / 2},
-                                {0, LocalAdService::kBannerHeight});
+    RectTransform* strip =
+        MakeRect(banner, "Strip", {0, 0}, {1, 0}, {0, LocalAdService::kBannerHeight / 2},
+                 {0, LocalAdService::kBannerHeight});
     strip->gameObject->AddComponent<Image>()->color = {0, 0, 0, 1};  // opaque black, as asked
     strip->gameObject->AddComponent<Button>()->onClick.Subscribe(this, [this] {
         if (LocalAdService* ads = Service()) ads->ClickBanner();

@@ -21,8 +21,7 @@ double LocalAdService::Now() const {
     return world_.time.unscaledTime + world_.time.unscaledDeltaTime;
 }
 
-void LocalAdService::PostFor(AdEventType type, AdFormat format, std::string placement,
-                             int error) {
+void LocalAdService::PostFor(AdEventType type, AdFormat format, std::string placement, int error) {
     AdEvent e;
     e.type = type;
     e.format = format;

@@ -59,8 +59,8 @@ public:
     bool IsShowing() const { return showing_; }
     AdFormat ShowingFormat() const { return showingFormat_; }
     const std::string& ShowingPlacement() const { return showingPlacement_; }
-    double ShownSeconds() const;  // real seconds the current full-screen ad has been up
-    bool CanClose() const;        // its close button is there
+    double ShownSeconds() const;   // real seconds the current full-screen ad has been up
+    bool CanClose() const;         // its close button is there
     float RewardProgress() const;  // 0 … 1, rewarded only
     bool RewardEarned() const { return rewardSent_; }
     bool IsBannerShown() const { return bannerShown_; }

@@ -83,8 +83,7 @@ bool ReadServiceSettings(std::string_view json, ServiceSettings& s) {
     for (const auto& [key, value] : root.items()) {
         const char* k = key.c_str();
         if (key == "sdkKey")
-            ReadText(value, k, s.sdkKey, IsKeyText, 86,
-                     "86 letters, digits, '-' or '_'");
+            ReadText(value, k, s.sdkKey, IsKeyText, 86, "86 letters, digits, '-' or '_'");
         else if (key == "bannerAdUnitId")
             ReadText(value, k, s.bannerAdUnitId, IsHex, 16, "16 hexadecimal digits");
         else if (key == "interstitialAdUnitId")

@@ -60,25 +60,22 @@ void BuildConsentPanel(Scene& s, GDPRControl& gdpr) {
     Canvas* canvas = ScreenCanvas(s, "ConsentCanvas", 800);
     gdpr.transform().SetParent(&canvas->transform(), false);
     GameObject* panel = FullScreen(s, canvas->gameObject, "GDPRPanel", {0.05f, 0.07f, 0.12f, 0.9f});
-    Image* card = UIImage(s, panel, "Card", {0.5f, 0.5f}, {0, 0}, {640, 900}, kPaper);
+    Image* card = UIImage(s, panel, "Card", {0.5f, 0.5f}, {0, 0}, {640, 1000}, kPaper);
     GameObject* c = card->gameObject;
-    UIImage(s, c, "Icon", {0.5f, 1}, {0, -120}, {150, 110}, kWhite, "cash")->raycastTarget = false;
-    Text* title = UIText(s, c, "Title", {0.5f, 1}, {0, -250}, {580, 110},
-                         "Before you open the shop", 46, kInk);
+    UIImage(s, c, "Icon", {0.5f, 1}, {0, -95}, {140, 100}, kWhite, "cash")->raycastTarget = false;
+    Text* title = UIText(s, c, "Title", {0.5f, 1}, {0, -200}, {590, 70}, "Before you open the shop",
+                         44, kInk);
     title->bold = true;
-    UIText(s, c, "Body", {0.5f, 0.5f}, {0, 20}, {570, 330},
-           "Shopfloor shows ads and counts how the game\n"
-           "is played, so that it can stay free and get\n"
-           "better. Ads may be chosen for you, and play\n"
-           "events are kept on this device.\n\n"
-           "You can read how in our privacy policy and\n"
-           "terms, and open this page again from the\n"
+    // The renderer wraps lines to the box; only the paragraph break is written here.
+    UIText(s, c, "Body", {0.5f, 1}, {0, -460}, {560, 420},
+           "Shopfloor is free because it shows ads. To show them, and to learn how the game "
+           "is played, we process some data about this device and your play.\n\n"
+           "Read how in our privacy policy and terms. You can change your mind in the "
            "settings at any time.",
-           29, kInk);
+           31, kInk);
     GDPRControl* g = &gdpr;
     CaptionButton(s, c, "PrivacyButton", {0.5f, 0}, {-150, 240}, {270, 96}, kPaper,
-                  "Privacy policy", 32, kLink,
-                  [g] { g->OnLinkButtonPressed(kPrivacyAddress); });
+                  "Privacy policy", 32, kLink, [g] { g->OnLinkButtonPressed(kPrivacyAddress); });
     CaptionButton(s, c, "TermsButton", {0.5f, 0}, {150, 240}, {270, 96}, kPaper, "Terms of use", 32,
                   kLink, [g] { g->OnLinkButtonPressed(kTermsAddress); });
     CaptionButton(s, c, "AcceptButton", {0.5f, 0}, {0, 110}, {520, 120}, kGreen, "ACCEPT AND PLAY",
@@ -99,15 +96,14 @@ void BuildCountdown(Scene& s, AdCanvasControl& control) {
     control.canvasGroup->alpha = 0;
     control.canvasGroup->blocksRaycasts = false;  // the player keeps walking under it
     // Under the money panel, where the eye already goes.
-    Image* box = UIImage(s, overlay, "Panel", {0.5f, 1}, {0, -230}, {320, 150},
-                         {0.1f, 0.12f, 0.16f, 0.85f});
+    Image* box =
+        UIImage(s, overlay, "Panel", {0.5f, 1}, {0, -230}, {320, 150}, {0.1f, 0.12f, 0.16f, 0.85f});
     box->raycastTarget = false;
     box->transform().SetLocalScale(Vector3(0.0f));
     UIText(s, box->gameObject, "Caption", {0.5f, 0.5f}, {-60, 0}, {180, 60}, "AD IN", 40, kWhite)
         ->bold = true;
-    Text* digit =
-        UIText(s, box->gameObject, "TimerText", {0.5f, 0.5f}, {90, 0}, {100, 120}, "5", 84,
-               {1, 0.85f, 0.25f, 1});
+    Text* digit = UIText(s, box->gameObject, "TimerText", {0.5f, 0.5f}, {90, 0}, {100, 120}, "5",
+                         84, {1, 0.85f, 0.25f, 1});
     digit->bold = true;
     digit->text.reserve(8);
     control.Panel = box->gameObject;
@@ -174,8 +170,8 @@ void BuildSettingsPanel(Scene& s) {
 
     GameObject* dim = FullScreen(s, canvas->gameObject, "BGBlackImage", kDim);
     settings->BGBlackImage = dim;
-    Image* panel = UIImage(s, canvas->gameObject, "SettingsPanelBG", {0.5f, 0.5f}, {0, 0},
-                           {580, 700}, kPaper);
+    Image* panel =
+        UIImage(s, canvas->gameObject, "SettingsPanelBG", {0.5f, 0.5f}, {0, 0}, {580, 700}, kPaper);
     GameObject* p = panel->gameObject;
     settings->SettingsPanelBG = p;
     Text* title = UIText(s, p, "Title", {0.5f, 1}, {0, -80}, {500, 80}, "SETTINGS", 52, kInk);
@@ -187,7 +183,8 @@ void BuildSettingsPanel(Scene& s) {
         GameObject* r = UIRect(s, p, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {500, 110})->gameObject;
         Text* t = UIText(s, r, "Caption", {0, 0.5f}, {150, 0}, {300, 80}, caption, 40, kInk);
         t->alignment = TextAlignment::Left;
-        Image* toggle = UIImage(s, r, "Toggle", {1, 0.5f}, {-90, 0}, {170, 96}, kWhite, "toggle_on");
+        Image* toggle =
+            UIImage(s, r, "Toggle", {1, 0.5f}, {-90, 0}, {170, 96}, kWhite, "toggle_on");
         toggle->gameObject->AddComponent<Button>()->onClick.Subscribe(m, press);
         return toggle;
     };

@@ -20,6 +20,10 @@ constexpr float kLastDigitSeconds = 0.4f;  // the 0 stays up this long before th
 }  // namespace
 
 void AdCanvasControl::Awake() {
+    if (Instance && Instance != this) {  // a second start-up scene's copy goes
+        GetWorld().Destroy(gameObject->Root());
+        return;
+    }
     Instance = this;
     GetWorld().DontDestroyOnLoad(gameObject);
 }

@@ -117,8 +117,7 @@ void AdsManager::ShowInterstitial(adPlacements placement) {
     CollectGarbage();
     ReleaseJoystick();
     if (AnalyticsManager::instance)
-        AnalyticsManager::instance->SendVideoAdsStarted(kind, where,
-                                                        AdStatusName(adStatus::start));
+        AnalyticsManager::instance->SendVideoAdsStarted(kind, where, AdStatusName(adStatus::start));
     Ads(*this).Show(AdFormat::Interstitial, where);
     displayingAds = true;
 }
@@ -144,8 +143,7 @@ void AdsManager::ShowRewardedVideo(adPlacements placement, GameObject* target) {
     CollectGarbage();
     ReleaseJoystick();
     if (AnalyticsManager::instance)
-        AnalyticsManager::instance->SendVideoAdsStarted(kind, where,
-                                                        AdStatusName(adStatus::start));
+        AnalyticsManager::instance->SendVideoAdsStarted(kind, where, AdStatusName(adStatus::start));
     Ads(*this).Show(AdFormat::Rewarded, where);
     displayingAds = true;
 }
@@ -244,7 +242,8 @@ void AdsManager::OnInterstitialEvent(const AdEvent& e) {
             displayingAds = false;
             break;
         case AdEventType::Clicked:
-            if (currentAdStatus == adStatus::start) Outcome(adType::interstitial, adStatus::clicked);
+            if (currentAdStatus == adStatus::start)
+                Outcome(adType::interstitial, adStatus::clicked);
             break;
         case AdEventType::Hidden:
             Hidden(adType::interstitial);

@@ -7,6 +7,10 @@
 namespace sf {
 
 void AttributionManager::Awake() {
+    if (instance && instance != this) {  // a second start-up scene's copy goes
+        GetWorld().Destroy(gameObject);
+        return;
+    }
     instance = this;
     GetWorld().DontDestroyOnLoad(gameObject);
     const ServiceSettings& settings = GetWorld().GetServices().Settings();

@@ -11,9 +11,28 @@
 namespace sf {
 
 void DisplayFrameRate::Awake() {
-    const int a = static_cast<int>(selectAlignment);
-    if (a >= 1 && a <= 9) textAnchor = a - 1;
+    if (Instance && Instance != this) {  // a second start-up scene's copy goes
+        GetWorld().Destroy(gameObject->Root());
+        return;
+    }
+    Instance = this;
+    SetAlignment(selectAlignment);
     GetWorld().DontDestroyOnLoad(gameObject);
+}
+
+void DisplayFrameRate::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void DisplayFrameRate::SetAlignment(alignmentType where) {
+    selectAlignment = where;
+    const int a = static_cast<int>(where);
+    if (a >= 1 && a <= 9) textAnchor = a - 1;
+}
+
+void DisplayFrameRate::ShowIn(World& world, alignmentType where) {
+    (void)world;
+    if (Instance) Instance->SetAlignment(where);
 }
 
 void DisplayFrameRate::Update() {

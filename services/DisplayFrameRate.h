@@ -14,6 +14,7 @@ class Text;
 
 class DisplayFrameRate : public Component {
 public:
+    static inline DisplayFrameRate* Instance = nullptr;
     enum class alignmentType {
         Nothing,
         UpperLeft,
@@ -33,10 +34,14 @@ public:
     Text* label = nullptr;  // the text it draws into, over the whole screen
 
     void Awake() override;
+    void OnDestroy() override;
     void Update() override;
     void LateUpdate() override;  // the interface draw: writes the label
 
     float DeltaTime() const { return deltaTime; }
+    // Switches the readout of `world` on at `where` (the front ends' --fps and ?fps).
+    void SetAlignment(alignmentType where);
+    static void ShowIn(World& world, alignmentType where = alignmentType::UpperRight);
     // "{0:0.0} ms ({1:0.} FPS)" for a smoothed frame time in seconds, into `out`.
     static void Format(float deltaTime, char* out, size_t size);
 

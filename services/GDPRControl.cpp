@@ -10,6 +10,11 @@
 namespace sf {
 
 void GDPRControl::Awake() {
+    // A second start-up scene brings a second panel: the first control and panel stay.
+    if (Instance && Instance != this) {
+        GetWorld().Destroy(gameObject->Root());
+        return;
+    }
     Instance = this;
     GetWorld().DontDestroyOnLoad(gameObject);
 }

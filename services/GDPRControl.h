@@ -23,9 +23,9 @@ public:
     static inline GDPRControl* Instance = nullptr;
     static inline GDPRVerfied OnGDPRVerified;  // consent settled (again, after a later accept)
 
-    GameObject* GDPRPanel = nullptr;  // the consent panel
-    bool IsGDPRApplies = false;       // consent rules apply to this player
-    bool GDPRApplied = false;         // consent is settled for this run; never cleared
+    GameObject* GDPRPanel = nullptr;   // the consent panel
+    bool IsGDPRApplies = false;        // consent rules apply to this player
+    bool GDPRApplied = false;          // consent is settled for this run; never cleared
     float startedCallbackTimeout = 8;  // real seconds to wait for the ad service's start
 
     void Awake() override;

@@ -14,7 +14,7 @@ class PlayerController;
 
 class SettingsPanelManager : public Component {
 public:
-    GameObject* BGBlackImage = nullptr;  // dark full-screen backdrop
+    GameObject* BGBlackImage = nullptr;     // dark full-screen backdrop
     GameObject* SettingsPanelBG = nullptr;  // the panel
     Image* SoundButtonToggleImage = nullptr;
     Image* HapticButtonToggleImage = nullptr;

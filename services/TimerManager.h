@@ -11,8 +11,8 @@ namespace sf {
 
 class TimerManager : public Singleton<TimerManager> {
 public:
-    float adTimer = 0;         // seconds since recordedTime, refreshed once a second
-    float LevelPlayTime = 0;   // play time of the current player level, seconds
+    float adTimer = 0;                  // seconds since recordedTime, refreshed once a second
+    float LevelPlayTime = 0;            // play time of the current player level, seconds
     bool animatedForCurrentAd = false;  // the countdown ran for this interval
 
     void OnEnable() override;
@@ -23,7 +23,7 @@ public:
     Routine Timer();
     void StartAdTimer();  // starts Timer (the scene loader's way in)
     bool TimerRunning() const { return timerRunning_; }
-    void ResetTimer();    // the interval restarts now
+    void ResetTimer();  // the interval restarts now
     void RecordTime();
     void IncreaseTime();
     void RecordLevelStartTime();

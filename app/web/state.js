@@ -9,6 +9,11 @@
 //   worldMs/drawMs the last frame's world tick and drawing calls on the CPU, ms
 //   positionOf(path)            [x, y, z] of the object at a scene path, or null
 //   pathTo(path)                walkable corners [[x, y, z], …] from the player to it, or null
+//   screenRectOf(path)          [left, top, width, height] of an interface object in canvas CSS
+//                               pixels from the canvas's top-left, or null when not on screen
+//   events                      the last analytics events (the event log's lines, parsed)
+//   requestRewardedCash()       asks for a rewarded cash ad as a rewarded cash button does;
+//                               true when one is shown
 (function () {
   const state = { frames: 0, firstFrameMs: 0, scene: -1, player: null, money: null, worldMs: 0, drawMs: 0 };
   const times = new Float64Array(128);  // when the last frames ended, a ring
@@ -59,6 +64,19 @@
     positionOf(path) {
       if (!ready()) return null;
       return ccall("sf_web_position_of", "number", ["string"], [String(path)]) ? points(1)[0] : null;
+    },
+    screenRectOf(path) {
+      if (!ready()) return null;
+      if (!ccall("sf_web_screen_rect", "number", ["string"], [String(path)])) return null;
+      const start = Module["_sf_web_answer"]() >> 2;
+      return [HEAPF32[start], HEAPF32[start + 1], HEAPF32[start + 2], HEAPF32[start + 3]];
+    },
+    get events() {
+      if (!ready()) return [];
+      return JSON.parse(ccall("sf_web_events", "string", [], []));
+    },
+    requestRewardedCash() {
+      return ready() && ccall("sf_web_request_rewarded_cash", "number", [], []) === 1;
     },
     pathTo(path) {
       if (!ready() || !state.player) return null;

@@ -271,11 +271,12 @@ PictureImage DrawPicture(std::string_view name, const Color& color, int size) {
         std::string_view name;
         PaintFn paint;
     };
-    static constexpr Entry kPainters[] = {{"apple", Apple},   {"milk", Milk},     {"water", Water},
-                                          {"cereal", Cereal}, {"banana", Banana}, {"egg", Egg},
-                                          {"fish", Fish},     {"meat", Meat},     {"cash", Cash},
-                                          {"ring", Ring},     {"knob", Knob},     {"gear", Gear},
-                                          {"toggle_on", ToggleOn},   {"toggle_off", ToggleOff}};
+    static constexpr Entry kPainters[] = {
+        {"apple", Apple},        {"milk", Milk},           {"water", Water},
+        {"cereal", Cereal},      {"banana", Banana},       {"egg", Egg},
+        {"fish", Fish},          {"meat", Meat},           {"cash", Cash},
+        {"ring", Ring},          {"knob", Knob},           {"gear", Gear},
+        {"toggle_on", ToggleOn}, {"toggle_off", ToggleOff}};
     bool painted = false;
     for (const Entry& e : kPainters)
         if (e.name == name) {

@@ -27,6 +27,7 @@ namespace {
 nlohmann::json Play(const AutoplayOptions& o, uint64_t seed = 1, std::string* svg = nullptr) {
     SimOptions s;
     s.seed = seed;
+    s.shippingServices = true;  // as shop-sim plays: consent, house ads and the event log
     Simulator sim(s);
     nlohmann::json report;
     std::string plot;
