@@ -86,6 +86,20 @@ TEST(Autoplay, TheBotBuysTheCashierThroughItsButtonOnceThereIsOne) {
         EXPECT_EQ(line.find("cashier"), std::string::npos) << line;
 }
 
+TEST(Autoplay, TheBotAcceptsConsentAndClosesEveryInterstitialOnceItCanAndTheReportCountsThem) {
+    AutoplayOptions o;
+    o.seconds = 6 * 60;
+    const nlohmann::json r = Play(o);
+    const auto& ads = r["ads"];
+    EXPECT_EQ(ads["consentAccepted"], 1);
+    // One a minute after the first 60.65 s; the game stands still while each is up.
+    EXPECT_GE(ads["interstitialsShown"].get<int>(), 5);
+    EXPECT_EQ(ads["interstitialsClosed"], ads["interstitialsShown"]);
+    EXPECT_NEAR(ads["interstitialsPerGameHour"].get<double>(),
+                ads["interstitialsShown"].get<double>() * 10, 1e-6);
+    EXPECT_EQ(ads["rewardedWatched"], 0) << "no rewarded button to tap yet";
+}
+
 TEST(Autoplay, ARunRepeatsExactlyWithItsSeed) {
     AutoplayOptions o;
     o.seconds = 150;
