@@ -108,7 +108,7 @@ void HouseAdScreen::Awake() {
     card_->AddComponent<Button>()->onClick.Subscribe(this, [this] {
         if (LocalAdService* ads = Service()) ads->Click();
     });
-    badge_ = Label(card_, "Badge", {0, 1}, {60, -36}, {90, 40}, "AD", 26, kInk, true);
+    badge_ = Label(card_, "Badge", {0, 1}, {100, -36}, {170, 40}, "AD", 26, kInk, true);
     Box(card_, "Band", {0.5f, 1}, {0, -230}, {600, 300}, kAccent)->raycastTarget = false;
     Image* art = Box(card_, "Art", {0.5f, 1}, {0, -230}, {220, 220}, {1, 1, 1, 1}, "cash");
     art->raycastTarget = false;

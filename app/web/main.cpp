@@ -10,7 +10,9 @@
 
 #include "app/web/WebApp.h"
 #include "platform/GameObject.h"
+#include "platform/LocalAdService.h"
 #include "platform/Navigation.h"
+#include "platform/Services.h"
 #include "platform/World.h"
 #include "services/AdsManager.h"
 
@@ -72,6 +74,17 @@ EMSCRIPTEN_KEEPALIVE int sf_web_path_to(float x, float y, float z, const char* p
 // CSS pixels) in the answer: 1, or 0 when there is none on screen.
 EMSCRIPTEN_KEEPALIVE int sf_web_screen_rect(const char* path) {
     return app && path && app->ScreenRectOf(path, answer) ? 1 : 0;
+}
+
+// The full-screen house ad on screen: 0 none, 1 an interstitial not closable yet, 2 one that
+// can be closed, 3 a rewarded ad still running, 4 a rewarded ad that has paid.
+EMSCRIPTEN_KEEPALIVE int sf_web_house_ad() {
+    const auto* ads =
+        app ? dynamic_cast<const sf::LocalAdService*>(&app->GetWorld().GetServices().Ads())
+            : nullptr;
+    if (!ads || !ads->IsShowing()) return 0;
+    if (ads->ShowingFormat() == sf::AdFormat::Rewarded) return ads->RewardEarned() ? 4 : 3;
+    return ads->CanClose() ? 2 : 1;
 }
 
 // The last analytics events as a JSON array.

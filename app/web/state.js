@@ -12,6 +12,8 @@
 //   screenRectOf(path)          [left, top, width, height] of an interface object in canvas CSS
 //                               pixels from the canvas's top-left, or null when not on screen
 //   events                      the last analytics events (the event log's lines, parsed)
+//   houseAd                     the full-screen ad on screen: null, or { format: "interstitial"
+//                               or "rewarded", canClose, rewarded (its reward has been paid) }
 //   requestRewardedCash()       asks for a rewarded cash ad as a rewarded cash button does;
 //                               true when one is shown
 (function () {
@@ -70,6 +72,12 @@
       if (!ccall("sf_web_screen_rect", "number", ["string"], [String(path)])) return null;
       const start = Module["_sf_web_answer"]() >> 2;
       return [HEAPF32[start], HEAPF32[start + 1], HEAPF32[start + 2], HEAPF32[start + 3]];
+    },
+    get houseAd() {
+      if (!ready()) return null;
+      const code = ccall("sf_web_house_ad", "number", [], []);
+      if (code === 0) return null;
+      return { format: code <= 2 ? "interstitial" : "rewarded", canClose: code !== 1, rewarded: code === 4 };
     },
     get events() {
       if (!ready()) return [];
