@@ -210,6 +210,29 @@ TEST(Banner, LoadedAfterTheLoadingScreenItIsShownAtOnceAndOnlyOnce) {
     EXPECT_EQ(w.Ads().Shows(AdFormat::Banner), 1);
 }
 
+TEST(PlayTime, ALevelsPlayTimeAddsUpAcrossPausesAndRestartsAtEachLevelUp) {
+    ServicesWorld w([](Services& s) { s.Prefs().SetFloat(Constants::LevelPlayTime, 100); }, false);
+    TimerManager& timer = *TimerManager::instance;
+    EXPECT_FLOAT_EQ(timer.LevelPlayTime, 100) << "read back at start";
+    w.Run(30);
+    w.world.SendApplicationPause(true);
+    PrefStore& prefs = w.world.GetServices().Prefs();
+    EXPECT_NEAR(prefs.GetFloat(Constants::LevelPlayTime), 130, 0.1);
+    // Paused for a while (the front end does not tick); the pause does not count.
+    prefs.SetFloat(Constants::LevelPlayTime, 131);  // as stored, read back on resume
+    w.world.SendApplicationPause(false);
+    EXPECT_FLOAT_EQ(timer.LevelPlayTime, 131);
+    w.Run(10);
+    // A level-up: add the stretch, then start the new level from zero.
+    timer.IncreaseLevelPlayTime();
+    EXPECT_NEAR(timer.LevelPlayTime, 141, 0.1);
+    timer.ResetLevelPlayTime();
+    timer.RecordLevelStartTime();
+    w.Run(5);
+    w.world.SendApplicationQuit();
+    EXPECT_NEAR(prefs.GetFloat(Constants::LevelPlayTime), 5, 0.1);
+}
+
 TEST(CashReward, IsFiftyTimesTheShelvesPlusOneOfEveryOpenedShopAndAtLeast100) {
     struct Case {
         int u1, u2, u3;
