@@ -377,6 +377,32 @@ TEST(Simulator, TheFirstShelfScenarioPlaysTheCoreLoopToTheSecondShelf) {
     EXPECT_EQ(out.str(), "1\ntrue\n" + std::to_string(CashManager::instance->money) + "\n");
 }
 
+TEST(ShopSim, EventsGoToTheFileGivenAfterConsentAndTheSettingsFileIsRead) {
+    const std::string events = Scratch("events.jsonl");
+    const std::string settings = Scratch("services.json");
+    std::remove(events.c_str());
+    // The service reports that consent rules do not apply: settled without a panel.
+    std::ofstream(settings) << R"({"consentDialog": "does_not_apply", "fillRate": 2})";
+    const std::string script = Scratch("play.scn");
+    std::ofstream(script) << "wait 70\n";
+    std::string output;
+    ASSERT_EQ(
+        RunShopSim("--no-summary --services " + settings + " --events " + events + " " + script,
+                   &output),
+        0)
+        << output;
+    EXPECT_NE(output.find("settings: fillRate: out of range"), std::string::npos) << output;
+    std::ifstream in(events);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0]["start"], "analytics") << "nothing before consent";
+    int ads = 0;
+    for (const auto& l : lines) ads += l.value("event", "") == "video_ads_started";
+    EXPECT_EQ(ads, 1) << "the first interstitial a minute in";
+}
+
 TEST(ShopSim, StoreKeysWrittenWithADataDirectoryAreThereOnTheNextRun) {
     const std::string dir = Scratch("shop-sim-data");
     std::system(("rm -rf '" + dir + "'").c_str());
