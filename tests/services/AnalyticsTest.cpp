@@ -125,8 +125,9 @@ TEST(EventLog, LinesAreBufferedUntilAFlushThenAppendedAsJsonLines) {
         log.Flush();
         EXPECT_EQ(log.Buffered(), 0u);
         log.LogEvent("area_unlock", {{"shop_number", 2}});
-        log.LogEvent("tutorial", {{"step_name", "tutorial_step_2"}});
-        EXPECT_EQ(log.Recent().size(), 3u) << "only the last three kept in memory";
+        log.LogEvent("tutorial", {{"step_name", "a \"quoted\"\nstep\\"}});
+        EXPECT_EQ(log.RecentCount(), 3u) << "only the last three kept in memory";
+        EXPECT_NE(log.Recent().back().find("quoted"), std::string::npos);
     }  // the last lines go when the service does
     std::ifstream in(file);
     std::vector<nlohmann::json> lines;
@@ -138,6 +139,8 @@ TEST(EventLog, LinesAreBufferedUntilAFlushThenAppendedAsJsonLines) {
     EXPECT_EQ(lines[2]["params"]["shop_number"], 1);
     EXPECT_EQ(lines[2]["params"]["paid"], true);
     EXPECT_EQ(lines[4]["seq"], 5);
+    EXPECT_EQ(lines[4]["params"]["step_name"], "a \"quoted\"\nstep\\")
+        << "escaped, read back whole";
 }
 
 TEST(EventLog, ALogThatCannotBeWrittenSaysSoOnceAndKeepsTheEventsInMemory) {
@@ -157,7 +160,7 @@ TEST(EventLog, ALogThatCannotBeWrittenSaysSoOnceAndKeepsTheEventsInMemory) {
     EXPECT_EQ(capture.lines.size(), 1u);
     EXPECT_TRUE(capture.Contains("cannot write the event log"));
     EXPECT_TRUE(log.WriteFailed());
-    EXPECT_EQ(log.Recent().size(), 3u);
+    EXPECT_EQ(log.RecentCount(), 3u);
     fs::permissions(dir, fs::perms::owner_all);
 }
 
