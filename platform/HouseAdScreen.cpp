@@ -64,7 +64,7 @@ Text* Label(GameObject* parent, const char* name, Vector2 anchor, Vector2 positi
     auto* t =
         MakeRect(parent, name, anchor, anchor, position, size)->gameObject->AddComponent<Text>();
     t->text = text;
-    t->text.reserve(64);  // labels change in place without allocating
+    t->text.reserve(96);  // labels change in place without allocating
     t->fontSize = fontSize;
     t->color = color;
     t->bold = bold;

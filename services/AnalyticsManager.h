@@ -5,9 +5,7 @@
 // lives for the whole run; it asks the service to send what it holds on pause and quit.
 #pragma once
 
-#include <map>
 #include <string>
-#include <vector>
 
 #include "core/Enums.h"
 #include "core/Singleton.h"
