@@ -39,7 +39,8 @@ class World;
 class Inspector;
 struct Collision;
 struct Routine;
-struct RoutineHandle;
+class RoutineScheduler;
+using RoutineHandle = SlotId<RoutineScheduler>;  // as in Routine.h
 
 class GameObject final : public Object {
 public:

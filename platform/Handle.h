@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/SlotMap.h"
+
 namespace sf {
 
-struct ObjectId {
-    uint32_t index = 0;  // slot + 1; 0 means null
-    uint32_t generation = 0;
-    bool IsNull() const { return index == 0; }
-    bool operator==(const ObjectId&) const = default;
-};
-
 class Object;
+class ObjectRegistry;
+using ObjectId = SlotId<ObjectRegistry>;
 
 // Slot table of every live scene object and component of one world.
 class ObjectRegistry {
@@ -24,16 +21,11 @@ public:
     void Unregister(ObjectId id);
     Object* Resolve(ObjectId id) const;
     bool IsAlive(ObjectId id) const { return Resolve(id) != nullptr; }
-    size_t LiveCount() const { return live_; }
+    size_t LiveCount() const { return ids_.LiveCount(); }
 
 private:
-    struct Slot {
-        Object* object = nullptr;
-        uint32_t generation = 1;
-    };
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;
-    size_t live_ = 0;
+    SlotMap<ObjectRegistry> ids_;
+    std::vector<Object*> objects_;  // by slot
 };
 
 // Base of scene objects and components: an identity in its world's registry.

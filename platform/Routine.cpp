@@ -118,25 +118,17 @@ void RoutineScheduler::SetClock(uint64_t frame, uint64_t step, double gameTime, 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     auto root = routine.Release();
     if (!root) return {};
-    uint32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const RoutineHandle handle = ids_.Acquire();
+    const uint32_t slot = handle.Slot();
+    if (slot >= slots_.size()) slots_.emplace_back();
     Slot& s = slots_[slot];
     s.root = root;
     s.current = root;
     s.owner = owner;
     s.kind = WaitKind::None;
-    s.inUse = true;
     s.stopRequested = false;
-    ++running_;
     root.promise().scheduler = this;
     root.promise().slot = slot;
-    const RoutineHandle handle{slot + 1, s.generation};
     Resume(slot);
     return handle;
 }
@@ -184,7 +176,7 @@ void RoutineScheduler::Resume(uint32_t slot) {
 
 void RoutineScheduler::Release(uint32_t slot) {
     Slot& s = slots_[slot];
-    if (!s.inUse) return;
+    if (!InUse(slot)) return;
     if (s.running) {  // stopped from inside itself: finish when it next suspends
         s.stopRequested = true;
         return;
@@ -194,35 +186,30 @@ void RoutineScheduler::Release(uint32_t slot) {
     s.current = {};
     s.owner = nullptr;
     s.condition.Reset();
-    s.inUse = false;
     s.stopRequested = false;
-    ++s.generation;
-    if (s.generation == 0) s.generation = 1;
-    free_.push_back(slot);
-    --running_;
+    ids_.Release(ids_.IdOf(slot));
     root.destroy();  // may destroy child routines' frames; none of them touch the scheduler
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (!IsRunning(handle)) return;
-    Release(handle.index - 1);
+    Release(handle.Slot());
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    if (handle.IsNull() || handle.index > slots_.size()) return false;
-    const Slot& s = slots_[handle.index - 1];
-    return s.inUse && !s.stopRequested && s.generation == handle.generation;
+    // A routine stopped from inside itself still holds its slot until it suspends.
+    return ids_.IsValid(handle) && !slots_[handle.Slot()].stopRequested;
 }
 
 void RoutineScheduler::StopOwnedBy(const Component* owner) {
     if (!owner) return;
     for (uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].inUse && slots_[i].owner == owner) Release(i);
+        if (InUse(i) && slots_[i].owner == owner) Release(i);
 }
 
 void RoutineScheduler::StopAll() {
     for (uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].inUse) {
+        if (InUse(i)) {
             slots_[i].running = false;
             Release(i);
         }
@@ -232,7 +219,7 @@ void RoutineScheduler::ResumePhysicsStep() {
     const size_t n = slots_.size();
     for (uint32_t i = 0; i < n; ++i) {
         const Slot& s = slots_[i];
-        if (s.inUse && !s.running && !s.stopRequested && s.kind == WaitKind::PhysicsStep &&
+        if (InUse(i) && !s.running && !s.stopRequested && s.kind == WaitKind::PhysicsStep &&
             s.suspendedStep < step_)
             Resume(i);
     }
@@ -242,7 +229,7 @@ void RoutineScheduler::ResumeFrame() {
     const size_t n = slots_.size();
     for (uint32_t i = 0; i < n; ++i) {
         Slot& s = slots_[i];
-        if (!s.inUse || s.running || s.stopRequested || s.suspendedFrame >= frame_) continue;
+        if (!InUse(i) || s.running || s.stopRequested || s.suspendedFrame >= frame_) continue;
         bool ready = false;
         switch (s.kind) {
             case WaitKind::NextFrame:
@@ -263,7 +250,7 @@ void RoutineScheduler::ResumeFrame() {
             default:
                 break;
         }
-        if (ready && slots_[i].inUse && !slots_[i].stopRequested) Resume(i);
+        if (ready && InUse(i) && !slots_[i].stopRequested) Resume(i);
     }
 }
 
@@ -271,7 +258,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
     const size_t n = slots_.size();
     for (uint32_t i = 0; i < n; ++i) {
         const Slot& s = slots_[i];
-        if (s.inUse && !s.running && !s.stopRequested && s.kind == WaitKind::EndOfFrame &&
+        if (InUse(i) && !s.running && !s.stopRequested && s.kind == WaitKind::EndOfFrame &&
             s.suspendedFrame <= frame_)
             Resume(i);
     }

@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "platform/Function.h"
+#include "platform/SlotMap.h"
 
 namespace sf {
 
 class Component;
 class RoutineScheduler;
+using RoutineHandle = SlotId<RoutineScheduler>;
 
 struct WaitForSeconds {  // game time, scaled
     float seconds;
@@ -37,13 +39,6 @@ struct WaitUntil {  // checked once a frame, after Update
 };
 struct WaitWhile {
     Callback<bool()> condition;
-};
-
-struct RoutineHandle {
-    uint32_t index = 0;  // slot + 1; 0 is null
-    uint32_t generation = 0;
-    bool IsNull() const { return index == 0; }
-    bool operator==(const RoutineHandle&) const = default;
 };
 
 // Recycles coroutine frames by size class; one per thread.
@@ -154,7 +149,7 @@ public:
     void Stop(RoutineHandle handle);
     void StopOwnedBy(const Component* owner);
     bool IsRunning(RoutineHandle handle) const;
-    size_t RunningCount() const { return running_; }
+    size_t RunningCount() const { return ids_.LiveCount(); }
 
     // The clock that waits are measured against; set by the frame loop before each phase.
     void SetClock(uint64_t frame, uint64_t step, double gameTime, double realTime);
@@ -168,7 +163,7 @@ public:
 private:
     friend struct Routine::promise_type;
     struct Slot {
-        std::coroutine_handle<Routine::promise_type> root;
+        std::coroutine_handle<Routine::promise_type> root;     // null exactly when the slot is free
         std::coroutine_handle<Routine::promise_type> current;  // the innermost running routine
         const Component* owner = nullptr;
         WaitKind kind = WaitKind::None;
@@ -176,8 +171,6 @@ private:
         Callback<bool()> condition;
         uint64_t suspendedFrame = 0;
         uint64_t suspendedStep = 0;
-        uint32_t generation = 1;
-        bool inUse = false;
         bool running = false;
         bool stopRequested = false;
     };
@@ -187,9 +180,11 @@ private:
     void Resume(uint32_t slot);
     void Release(uint32_t slot);
 
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;
-    size_t running_ = 0;
+    // The frame's loops read this beside the rest of the slot; ids_ alone says which ids hold.
+    bool InUse(uint32_t slot) const { return slots_[slot].root != nullptr; }
+
+    SlotMap<RoutineScheduler> ids_;
+    std::vector<Slot> slots_;  // by slot of ids_
     uint64_t frame_ = 0;
     uint64_t step_ = 0;
     double gameTime_ = 0;

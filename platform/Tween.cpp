@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "platform/GameObject.h"
@@ -13,26 +14,27 @@
 
 namespace sf {
 
+// What a value tween animates.
+enum class TweenProp : uint8_t {
+    Position,
+    PositionY,
+    LocalPosition,
+    LocalPositionY,
+    LocalScale,
+    Rotation,
+    LocalRotation,
+    PunchScale,
+    PunchPosition,
+    Jump,
+    Tint,
+    Alpha,
+    Number,
+};
+
 struct TweenNode {
     enum class Kind : uint8_t { Value, Sequence, Call };
-    enum class Prop : uint8_t {
-        Position,
-        PositionY,
-        LocalPosition,
-        LocalPositionY,
-        LocalScale,
-        Rotation,
-        LocalRotation,
-        PunchScale,
-        PunchPosition,
-        Jump,
-        Tint,
-        Alpha,
-        Number,
-    };
+    using Prop = TweenProp;
 
-    uint32_t generation = 1;
-    bool inUse = false;
     bool killed = false;
     bool completing = false;  // being jumped to its end by a kill
     bool started = false;     // delay over, start value read
@@ -79,7 +81,20 @@ constexpr double kEps = 1e-5;
 constexpr float kPi = 3.14159265f;
 
 using NodeKind = TweenNode::Kind;
-using Prop = TweenNode::Prop;
+using Prop = TweenProp;
+
+struct PropInfo {
+    const char* op;  // the making operation, named in the line about a bad call
+    bool field;      // a field of a component rather than the target's transform
+};
+// By TweenProp.
+constexpr PropInfo kProps[] = {
+    {"Move", false},          {"MoveY", false},  {"LocalMove", false},   {"LocalMoveY", false},
+    {"Scale", false},         {"Rotate", false}, {"LocalRotate", false}, {"PunchScale", false},
+    {"PunchPosition", false}, {"Jump", false},   {"ColorTo", true},      {"Fade", true},
+    {"Float", true},
+};
+static_assert(std::size(kProps) == static_cast<size_t>(TweenProp::Number) + 1);
 
 struct Progress {
     int64_t loop = 0;
@@ -475,11 +490,8 @@ void TweenManager::SetIdOf(TweenNode& n, std::string_view id) {
 
 TweenManager::TweenManager(World& /*world*/) {
     // Two blocks up front: a busy shop runs about a hundred tweens at its peak.
-    for (int i = 0; i < 2; ++i) {
-        chunks_.push_back(std::make_unique<TweenNode[]>(kChunkSize));
-        for (size_t k = kChunkSize; k-- > 0;)
-            free_.push_back(static_cast<uint32_t>((chunks_.size() - 1) * kChunkSize + k + 1));
-    }
+    for (int i = 0; i < 2; ++i) chunks_.push_back(std::make_unique<TweenNode[]>(kChunkSize));
+    slots_.Reserve(PoolCapacity());
     active_.reserve(PoolCapacity());
 }
 
@@ -490,9 +502,7 @@ TweenNode& TweenManager::At(uint32_t index) const {
 }
 
 TweenNode* TweenManager::Resolve(TweenHandle h) const {
-    if (h.index == 0 || h.index > PoolCapacity()) return nullptr;
-    TweenNode& n = At(h.index);
-    return n.inUse && n.generation == h.generation ? &n : nullptr;
+    return slots_.IsValid(h) ? &At(h.index) : nullptr;
 }
 
 bool TweenManager::IsLive(const TweenNode& n) const {
@@ -503,23 +513,17 @@ bool TweenManager::IsLive(const TweenNode& n) const {
 }
 
 Tween TweenManager::Make(TweenNode*& out) {
-    if (free_.empty()) {
+    const TweenHandle handle = slots_.Acquire();
+    if (handle.index > PoolCapacity()) {  // every slot made so far is in use: one block more
         chunks_.push_back(std::make_unique<TweenNode[]>(kChunkSize));
-        free_.reserve(PoolCapacity());
+        slots_.Reserve(PoolCapacity());
         active_.reserve(PoolCapacity());
-        for (size_t k = kChunkSize; k-- > 0;)
-            free_.push_back(static_cast<uint32_t>((chunks_.size() - 1) * kChunkSize + k + 1));
     }
-    const uint32_t index = free_.back();
-    free_.pop_back();
-    TweenNode& n = At(index);
-    const uint32_t generation = n.generation;
+    TweenNode& n = At(handle.index);
     n = TweenNode{};
-    n.generation = generation;
-    n.inUse = true;
-    active_.push_back(index);
+    active_.push_back(handle.index);
     out = &n;
-    return Tween(this, {index, generation});
+    return Tween(this, handle);
 }
 
 void TweenManager::Release(uint32_t index) {
@@ -530,9 +534,7 @@ void TweenManager::Release(uint32_t index) {
         c = next;
     }
     n.onComplete.Reset();
-    n.inUse = false;
-    if (++n.generation == 0) n.generation = 1;
-    free_.push_back(index);
+    slots_.Release(slots_.IdOf(index - 1));
 }
 
 // Drops finished and killed nodes, and nodes that joined a sequence, keeping the order.
@@ -541,7 +543,7 @@ void TweenManager::Compact() {
     for (size_t r = 0; r < active_.size(); ++r) {
         const uint32_t index = active_[r];
         TweenNode& n = At(index);
-        if (!n.inUse || n.parent) continue;
+        if (!InUse(index) || n.parent) continue;
         if (n.killed) {
             Release(index);
             continue;
@@ -553,74 +555,46 @@ void TweenManager::Compact() {
 
 // ---------------------------------------------------------------- making tweens
 
-Tween TweenManager::MakeTransform(const char* op, GameObject* target, float duration,
-                                  TweenNode*& out) {
+Tween TweenManager::MakeValue(TweenProp prop, Object* target, void* field, const glm::vec4& amount,
+                              float duration, TweenNode*& out) {
     out = nullptr;
-    if (!target || !target->Registry()) {
-        LogLine("tween", std::string(op) + " needs a target object in the world");
+    const PropInfo& info = kProps[static_cast<size_t>(prop)];
+    if (!target || !target->Registry() || (info.field && !field)) {
+        LogLine("tween", std::string(info.op) +
+                             (info.field ? " needs a field and the object in the world that owns it"
+                                         : " needs a target object in the world"));
         return {};
     }
     const float d = CheckedSeconds("a duration", duration);
     Tween t = Make(out);
     out->target = Handle<Object>(target);
+    out->field = field;
     out->duration = d;
+    out->prop = prop;
+    out->amount = amount;
     return t;
 }
 
-Tween TweenManager::MakeField(const char* op, Object* owner, void* field, float duration,
-                              TweenNode*& out) {
-    out = nullptr;
-    if (!owner || !owner->Registry() || !field) {
-        LogLine("tween",
-                std::string(op) + " needs a field and the object in the world that owns it");
-        return {};
-    }
-    const float d = CheckedSeconds("a duration", duration);
-    Tween t = Make(out);
-    out->target = Handle<Object>(owner);
-    out->field = field;
-    out->duration = d;
-    return t;
+Tween TweenManager::MakeValue(TweenProp prop, Object* target, void* field, const glm::vec4& amount,
+                              float duration) {
+    TweenNode* n;
+    return MakeValue(prop, target, field, amount, duration, n);
 }
 
 Tween TweenManager::Move(GameObject* target, const Vector3& to, float duration) {
-    TweenNode* n;
-    Tween t = MakeTransform("Move", target, duration, n);
-    if (n) {
-        n->prop = Prop::Position;
-        n->amount = glm::vec4(to, 0.0f);
-    }
-    return t;
+    return MakeValue(Prop::Position, target, nullptr, glm::vec4(to, 0.0f), duration);
 }
 
 Tween TweenManager::MoveY(GameObject* target, float y, float duration) {
-    TweenNode* n;
-    Tween t = MakeTransform("MoveY", target, duration, n);
-    if (n) {
-        n->prop = Prop::PositionY;
-        n->amount = glm::vec4(y);
-    }
-    return t;
+    return MakeValue(Prop::PositionY, target, nullptr, glm::vec4(y), duration);
 }
 
 Tween TweenManager::LocalMove(GameObject* target, const Vector3& to, float duration) {
-    TweenNode* n;
-    Tween t = MakeTransform("LocalMove", target, duration, n);
-    if (n) {
-        n->prop = Prop::LocalPosition;
-        n->amount = glm::vec4(to, 0.0f);
-    }
-    return t;
+    return MakeValue(Prop::LocalPosition, target, nullptr, glm::vec4(to, 0.0f), duration);
 }
 
 Tween TweenManager::LocalMoveY(GameObject* target, float y, float duration) {
-    TweenNode* n;
-    Tween t = MakeTransform("LocalMoveY", target, duration, n);
-    if (n) {
-        n->prop = Prop::LocalPositionY;
-        n->amount = glm::vec4(y);
-    }
-    return t;
+    return MakeValue(Prop::LocalPositionY, target, nullptr, glm::vec4(y), duration);
 }
 
 Tween TweenManager::Scale(GameObject* target, float to, float duration) {
@@ -628,46 +602,32 @@ Tween TweenManager::Scale(GameObject* target, float to, float duration) {
 }
 
 Tween TweenManager::Scale(GameObject* target, const Vector3& to, float duration) {
-    TweenNode* n;
-    Tween t = MakeTransform("Scale", target, duration, n);
-    if (n) {
-        n->prop = Prop::LocalScale;
-        n->amount = glm::vec4(to, 0.0f);
-    }
-    return t;
+    return MakeValue(Prop::LocalScale, target, nullptr, glm::vec4(to, 0.0f), duration);
 }
 
 Tween TweenManager::Rotate(GameObject* target, const Vector3& eulerDegrees, float duration,
                            RotateMode mode) {
     TweenNode* n;
-    Tween t = MakeTransform("Rotate", target, duration, n);
-    if (n) {
-        n->prop = Prop::Rotation;
-        n->rotateMode = mode;
-        n->amount = glm::vec4(eulerDegrees, 0.0f);
-    }
+    Tween t =
+        MakeValue(Prop::Rotation, target, nullptr, glm::vec4(eulerDegrees, 0.0f), duration, n);
+    if (n) n->rotateMode = mode;
     return t;
 }
 
 Tween TweenManager::LocalRotate(GameObject* target, const Vector3& eulerDegrees, float duration,
                                 RotateMode mode) {
     TweenNode* n;
-    Tween t = MakeTransform("LocalRotate", target, duration, n);
-    if (n) {
-        n->prop = Prop::LocalRotation;
-        n->rotateMode = mode;
-        n->amount = glm::vec4(eulerDegrees, 0.0f);
-    }
+    Tween t =
+        MakeValue(Prop::LocalRotation, target, nullptr, glm::vec4(eulerDegrees, 0.0f), duration, n);
+    if (n) n->rotateMode = mode;
     return t;
 }
 
-Tween TweenManager::PunchScale(GameObject* target, const Vector3& amount, float duration,
-                               int vibrato, float elasticity) {
+Tween TweenManager::MakePunch(TweenProp prop, GameObject* target, const Vector3& amount,
+                              float duration, int vibrato, float elasticity) {
     TweenNode* n;
-    Tween t = MakeTransform("PunchScale", target, duration, n);
+    Tween t = MakeValue(prop, target, nullptr, glm::vec4(amount, 0.0f), duration, n);
     if (n) {
-        n->prop = Prop::PunchScale;
-        n->amount = glm::vec4(amount, 0.0f);
         n->ease = Ease::Linear;
         n->shape = Clamp01(elasticity);
         n->count = std::max(2, static_cast<int>(std::lround(vibrato * n->duration)));
@@ -675,21 +635,22 @@ Tween TweenManager::PunchScale(GameObject* target, const Vector3& amount, float 
     return t;
 }
 
+Tween TweenManager::PunchScale(GameObject* target, const Vector3& amount, float duration,
+                               int vibrato, float elasticity) {
+    return MakePunch(Prop::PunchScale, target, amount, duration, vibrato, elasticity);
+}
+
 Tween TweenManager::PunchPosition(GameObject* target, const Vector3& amount, float duration,
                                   int vibrato, float elasticity) {
-    Tween t = PunchScale(target, amount, duration, vibrato, elasticity);
-    if (TweenNode* n = t.Node()) n->prop = Prop::PunchPosition;
-    return t;
+    return MakePunch(Prop::PunchPosition, target, amount, duration, vibrato, elasticity);
 }
 
 Tween TweenManager::Jump(GameObject* target, const Vector3& to, float height, int jumps,
                          float duration) {
     TweenNode* n;
-    Tween t = MakeTransform("Jump", target, duration, n);
+    Tween t = MakeValue(Prop::Jump, target, nullptr, glm::vec4(to, 0.0f), duration, n);
     if (n) {
         if (jumps < 1) LogLine("tween", "a jump needs at least one hop; using 1");
-        n->prop = Prop::Jump;
-        n->amount = glm::vec4(to, 0.0f);
         n->ease = Ease::Linear;
         n->shape = height;
         n->count = std::max(1, jumps);
@@ -698,33 +659,15 @@ Tween TweenManager::Jump(GameObject* target, const Vector3& to, float height, in
 }
 
 Tween TweenManager::ColorTo(Object* owner, Color* field, const Color& to, float duration) {
-    TweenNode* n;
-    Tween t = MakeField("ColorTo", owner, field, duration, n);
-    if (n) {
-        n->prop = Prop::Tint;
-        n->amount = FromColor(to);
-    }
-    return t;
+    return MakeValue(Prop::Tint, owner, field, FromColor(to), duration);
 }
 
 Tween TweenManager::Fade(Object* owner, Color* field, float alpha, float duration) {
-    TweenNode* n;
-    Tween t = MakeField("Fade", owner, field, duration, n);
-    if (n) {
-        n->prop = Prop::Alpha;
-        n->amount = glm::vec4(alpha);
-    }
-    return t;
+    return MakeValue(Prop::Alpha, owner, field, glm::vec4(alpha), duration);
 }
 
 Tween TweenManager::Float(Object* owner, float* field, float to, float duration) {
-    TweenNode* n;
-    Tween t = MakeField("Float", owner, field, duration, n);
-    if (n) {
-        n->prop = Prop::Number;
-        n->amount = glm::vec4(to);
-    }
-    return t;
+    return MakeValue(Prop::Number, owner, field, glm::vec4(to), duration);
 }
 
 TweenSequence TweenManager::Sequence() {
@@ -964,7 +907,7 @@ void TweenManager::Update(float gameDelta, float realDelta) {
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
         TweenNode& n = At(active_[i]);
-        if (!n.inUse || n.killed || n.parent) continue;
+        if (!InUse(active_[i]) || n.killed || n.parent) continue;
         n.elapsed += n.realTime ? realDelta : gameDelta;
         n.updated = true;
         if (!Alive(n)) {
@@ -1026,7 +969,7 @@ int TweenManager::Kill(std::string_view id, bool complete) {
     const size_t count = active_.size();  // tweens made by completion callbacks stay
     for (size_t i = 0; i < count; ++i) {
         TweenNode& n = At(active_[i]);
-        if (n.inUse && !n.killed && !n.parent && n.id == key) {
+        if (InUse(active_[i]) && !n.killed && !n.parent && n.id == key) {
             KillNode(n, complete);
             ++killed;
         }
@@ -1050,7 +993,7 @@ int TweenManager::Kill(const Object* target, bool complete) {
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
         TweenNode& n = At(active_[i]);
-        if (n.inUse && !n.killed && !n.parent && Involves(n, target)) {
+        if (InUse(active_[i]) && !n.killed && !n.parent && Involves(n, target)) {
             KillNode(n, complete);
             ++killed;
         }
@@ -1063,7 +1006,7 @@ int TweenManager::KillAll(bool complete) {
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
         TweenNode& n = At(active_[i]);
-        if (n.inUse && !n.killed && !n.parent) {
+        if (InUse(active_[i]) && !n.killed && !n.parent) {
             KillNode(n, complete);
             ++killed;
         }
@@ -1076,7 +1019,7 @@ bool TweenManager::IsTweening(std::string_view id) const {
     if (key == 0) return false;
     for (const uint32_t index : active_) {
         const TweenNode& n = At(index);
-        if (n.inUse && !n.killed && !n.parent && n.id == key) return true;
+        if (InUse(index) && !n.killed && !n.parent && n.id == key) return true;
     }
     return false;
 }
@@ -1085,7 +1028,7 @@ bool TweenManager::IsTweening(const Object* target) const {
     if (!target) return false;
     for (const uint32_t index : active_) {
         const TweenNode& n = At(index);
-        if (n.inUse && !n.killed && !n.parent && Involves(n, target)) return true;
+        if (InUse(index) && !n.killed && !n.parent && Involves(n, target)) return true;
     }
     return false;
 }
@@ -1094,7 +1037,7 @@ size_t TweenManager::ActiveCount() const {
     size_t live = 0;
     for (const uint32_t index : active_) {
         const TweenNode& n = At(index);
-        if (n.inUse && !n.killed && !n.parent) ++live;
+        if (InUse(index) && !n.killed && !n.parent) ++live;
     }
     return live;
 }

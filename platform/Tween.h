@@ -33,6 +33,7 @@
 
 #include "platform/Function.h"
 #include "platform/Math.h"
+#include "platform/SlotMap.h"
 
 namespace sf {
 
@@ -41,6 +42,7 @@ class Object;
 class GameObject;
 class TweenManager;
 struct TweenNode;
+enum class TweenProp : uint8_t;
 
 enum class Ease : uint8_t {
     Linear,
@@ -69,12 +71,7 @@ enum class RotateMode : uint8_t {
 // The eased fraction of the way at linear progress t (clamped to 0 … 1).
 float EaseValue(Ease ease, float t);
 
-struct TweenHandle {
-    uint32_t index = 0;  // slot + 1; 0 is null
-    uint32_t generation = 0;
-    bool IsNull() const { return index == 0; }
-    bool operator==(const TweenHandle&) const = default;
-};
+using TweenHandle = SlotId<TweenManager>;
 
 // A handle to one tween, sequence or delayed call, with chainable settings. Settings are
 // meant for right after creation; timing settings of a tween take effect in a sequence
@@ -209,9 +206,16 @@ private:
 
     TweenNode* Resolve(TweenHandle h) const;
     TweenNode& At(uint32_t index) const;
+    bool InUse(uint32_t index) const { return slots_.IsLive(index - 1); }
     Tween Make(TweenNode*& out);
-    Tween MakeTransform(const char* op, GameObject* target, float duration, TweenNode*& out);
-    Tween MakeField(const char* op, Object* owner, void* field, float duration, TweenNode*& out);
+    // The one builder of value tweens: checks the target (and field), makes the node and
+    // sets what it animates; `out` is null when the call was refused.
+    Tween MakeValue(TweenProp prop, Object* target, void* field, const glm::vec4& amount,
+                    float duration, TweenNode*& out);
+    Tween MakeValue(TweenProp prop, Object* target, void* field, const glm::vec4& amount,
+                    float duration);
+    Tween MakePunch(TweenProp prop, GameObject* target, const Vector3& amount, float duration,
+                    int vibrato, float elasticity);
     void Add(TweenHandle sequence, Place place, float at, Tween child);
     void AddCallback(TweenHandle sequence, float at, Action callback, bool atEnd);
     void Interval(TweenHandle sequence, float seconds, bool prepend);
@@ -232,7 +236,7 @@ private:
     void Compact();
 
     std::vector<std::unique_ptr<TweenNode[]>> chunks_;  // fixed blocks: slots never move
-    std::vector<uint32_t> free_;                        // slot indexes + 1
+    SlotMap<TweenManager> slots_;                       // which slots are in use
     std::vector<uint32_t> active_;                      // top-level nodes in creation order
     IdTable ids_;
     TweenNode* updating_ = nullptr;  // the top-level node being advanced or completed

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/Log.h"
@@ -553,6 +554,40 @@ TEST_F(TweenTest, BadArgumentsLogOneLineAndGiveAHarmlessHandle) {
     EXPECT_TRUE(log.Contains("tween: loops must be"));
     Run(0.02);
     EXPECT_EQ(go->transform.LocalScale(), Vector3(2.0f));  // no length: straight to the end
+}
+
+// Every builder shares one check; each refusal names the operation that was called.
+TEST_F(TweenTest, EveryBuilderRefusesAMissingTargetNamingItself) {
+    Color color;
+    float number = 0;
+    struct Case {
+        const char* line;
+        std::function<Tween()> make;
+    };
+    const Vector3 v(1.0f);
+    const std::vector<Case> cases = {
+        {"tween: Move needs a target", [&] { return tweens.Move(nullptr, v, 1); }},
+        {"tween: MoveY needs a target", [&] { return tweens.MoveY(nullptr, 1, 1); }},
+        {"tween: LocalMove needs a target", [&] { return tweens.LocalMove(nullptr, v, 1); }},
+        {"tween: LocalMoveY needs a target", [&] { return tweens.LocalMoveY(nullptr, 1, 1); }},
+        {"tween: Scale needs a target", [&] { return tweens.Scale(nullptr, v, 1); }},
+        {"tween: Rotate needs a target", [&] { return tweens.Rotate(nullptr, v, 1); }},
+        {"tween: LocalRotate needs a target", [&] { return tweens.LocalRotate(nullptr, v, 1); }},
+        {"tween: PunchScale needs a target", [&] { return tweens.PunchScale(nullptr, v, 1); }},
+        {"tween: PunchPosition needs a target",
+         [&] { return tweens.PunchPosition(nullptr, v, 1); }},
+        {"tween: Jump needs a target", [&] { return tweens.Jump(nullptr, v, 1, 1, 1); }},
+        {"tween: ColorTo needs a field", [&] { return tweens.ColorTo(go, nullptr, color, 1); }},
+        {"tween: Fade needs a field", [&] { return tweens.Fade(nullptr, &color, 0, 1); }},
+        {"tween: Float needs a field", [&] { return tweens.Float(nullptr, &number, 1, 1); }},
+    };
+    for (const Case& c : cases) {
+        ScopedLogCapture log;
+        EXPECT_FALSE(c.make().IsActive()) << c.line;
+        EXPECT_EQ(log.lines.size(), 1u) << c.line;
+        EXPECT_TRUE(log.Contains(c.line)) << c.line;
+    }
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
 }  // namespace
