@@ -67,6 +67,7 @@ bool AdsManager::isRewardedAvailable() const {
 }
 
 void AdsManager::OnGDPRVerifiedEvent() {
+    consentVerified_ = true;
     if (AttributionManager::instance) AttributionManager::instance->InitAttribution();
     LoadAds();
 }
@@ -184,6 +185,9 @@ void AdsManager::OnAdEvent(const AdEvent& e) {
     if (e.type == AdEventType::Started) {
         if (ShowMediationDebugger) LogLine("ads", "the local ad service has no debugger screen");
         AdSdkInitialized = true;
+        // Consent was settled without the service (it answered after the wait ran out): its
+        // loads failed, and a failed banner is never retried, so ask for it again now.
+        if (consentVerified_ && !bannerAdLoaded) LoadBanner();
         return;
     }
     switch (e.format) {

@@ -78,6 +78,7 @@ private:
     bool AdSdkInitialized = false;
     bool collectedRewardedVideoReward = false;
     Handle<GameObject> MoneySpawnTarget;
+    bool consentVerified_ = false;
 };
 
 }  // namespace sf

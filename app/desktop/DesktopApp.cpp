@@ -52,14 +52,15 @@ extern "C" char** environ;
 class DesktopDevice : public Device {
 protected:
     void OpenInBrowser(const std::string& address) override {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }  // the helpers of earlier addresses, long done
         char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(address.c_str()), nullptr};
         pid_t pid = 0;
         if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
             LogLine("device", "cannot run xdg-open to open " + address);
             return;
         }
-        // Not waited for here: the browser may stay; the child is reaped without blocking.
-        waitpid(pid, nullptr, WNOHANG);
+        // Not waited for: xdg-open may stay until the browser has the address.
     }
 };
 

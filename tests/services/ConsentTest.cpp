@@ -87,6 +87,22 @@ TEST(Consent, TheFirstRunAsksWhenRulesApplyOrTheDeviceIsOfflineOrTheServiceNever
     }
 }
 
+TEST(Consent, AServiceThatStartsAfterTheWaitRanOutStillGetsItsBanner) {
+    ServicesWorld w(
+        [](Services& s) {
+            s.Prefs().SetInt(Constants::GDPRAccepted, 1);
+            static_cast<ScriptedAdService&>(s.Ads()).startFrames = 60 * 12;
+        },
+        false);
+    ScopedLogCapture log;
+    w.Run(8.5);
+    ASSERT_TRUE(GDPRControl::Instance->Decided());
+    EXPECT_EQ(w.Ads().LoadRequests(AdFormat::Banner), 1) << "asked, and failed: not started";
+    w.Run(5);
+    EXPECT_EQ(w.Ads().LoadRequests(AdFormat::Banner), 2) << "asked again once it started";
+    EXPECT_TRUE(w.Wrapper().bannerAdLoaded);
+}
+
 TEST(Consent, AcceptingAgainFromTheSettingsStartsAdsAndAnalyticsOnceMore) {
     ServicesWorld w(
         [](Services& s) {
