@@ -40,10 +40,15 @@ void PlayerController::OnDestroy() {
 void PlayerController::OnEnable() {
     canMove = !GDPRControl::Instance || GDPRControl::Instance->GDPRApplied;
     GDPRControl::OnGDPRVerified.Subscribe(this, [this] { canMove = true; });
+    Animator* walk = anim ? anim : gameObject->GetComponentInChildren<Animator>();
+    footsteps_ = walk;
+    if (walk) walk->onFootstep.Subscribe(this, [this] { PlayWalkingSound(); });
 }
 
 void PlayerController::OnDisable() {
     GDPRControl::OnGDPRVerified.Unsubscribe(this);
+    if (Animator* walk = footsteps_.Get()) walk->onFootstep.Unsubscribe(this);
+    footsteps_ = {};
 }
 
 void PlayerController::Start() {

@@ -254,7 +254,11 @@ void PlayerManager::StandOnSpot(ShelfUnlockManager& spot) {
     InventoryUnlockTimer += GetWorld().time.fixedDeltaTime;
     if (InventoryUnlockTimer < kSpotStandTime - 1e-4f) return;
     const CashManager* wallet = CashManager::instance;
-    if (wallet && wallet->money < spot.price) {
+    if (!wallet) {  // nothing to pay with: nothing is bought
+        InventoryUnlockTimer = 0;
+        return;
+    }
+    if (wallet->money < spot.price) {
         if (generalNotification)
             generalNotification->EnableNotification(transform().Position() + Vector3(0, 3.5f, 0),
                                                     "NOT ENOUGH MONEY", false);
@@ -282,7 +286,12 @@ Routine PlayerManager::UnlockCurrentShelf(ShelfUnlockManager* spot) {
         if (tenth <= 0) break;  // a price raised meanwhile above a start below ten never would
     }
     if (playerController) playerController->canMove = true;
-    if (CashManager::instance) CashManager::instance->UpdateMoney(-cost);
+    if (!CashManager::instance) {  // the wallet went during the countdown: no sale
+        spot->SetPrice(start);
+        UnlockingShelf = false;
+        co_return;
+    }
+    CashManager::instance->UpdateMoney(-cost);
     spot->SetPrice(0);
     spot->SpawnShelf();
     if (AudioManager::Instance) AudioManager::Instance->PlaySFX(SFXType::ShelfUnlock, 1);
