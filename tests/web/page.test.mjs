@@ -2,14 +2,14 @@
 // pixel ratio 2, touch): the page comes up and asks for consent over the shop, a tap on
 // accept lets the game start, a touch drag moves the player, money earned is still there
 // after a reload and after the browser is closed and opened again, and a rewarded ad watched
-// to the end pays. Build the page first (scripts/build-web.sh); scripts/test.sh does both.
+// to the end pays; ?fps shows the frame-time readout. Build the page first (scripts/build-web.sh); scripts/test.sh does both.
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 import { join } from "node:path";
 import { changedShare, colourCount, decodePng, pixel } from "./png.mjs";
 import {
-  Finger, audioStates, dismissAd, drag, launch, newProfile, openGame, pageDir, quietEvaluate,
+  Finger, audioStates, dismissAd, drag, launch, newProfile, openGame, pageDir, pageUrl, quietEvaluate,
   recordVibrations, serve, sleep, state, tapOn, walkTo, waitForShop,
 } from "./harness.mjs";
 
@@ -164,6 +164,27 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     assert.equal(paid, 100, "the cash reward of a new game: 50 × 1, at least 100");
     const watched = await page.evaluate(() => shopfloor.events.filter((e) => e.event === "video_ads_watch").map((e) => e.params.result));
     assert.deepEqual(watched.slice(-2), ["watched", "watched"]);
+  });
+
+  test("?fps shows the frame-time readout in the upper right, and nothing shows it without", async () => {
+    const cyan = (image, x0, y0, x1, y1) => {
+      let n = 0;
+      for (let y = y0; y < y1; ++y)
+        for (let x = x0; x < x1; ++x) {
+          const [r, g, b] = pixel(image, x, y);
+          n += r < 60 && g > 200 && b > 200;
+        }
+      return n;
+    };
+    const withFps = await context.newPage();
+    await withFps.goto(`${pageUrl}?fps`);
+    await waitForShop(withFps);
+    await sleep(500);
+    const shown = decodePng(await withFps.screenshot());
+    await withFps.close();
+    const plain = await screenshot(page, "no-readout");
+    assert.ok(cyan(shown, 360, 0, 720, 80) > 50, "the readout's cyan text in the upper right");
+    assert.equal(cyan(plain, 360, 0, 720, 80), 0, "no readout in normal play");
   });
 
   test("on a landscape screen the game keeps a centred portrait column", async () => {
