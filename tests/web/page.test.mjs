@@ -2,7 +2,8 @@
 // pixel ratio 2, touch): the page comes up and asks for consent over the shop, a tap on
 // accept lets the game start, a touch drag moves the player, money earned is still there
 // after a reload and after the browser is closed and opened again, and a rewarded ad watched
-// to the end pays; ?fps shows the frame-time readout. Build the page first (scripts/build-web.sh); scripts/test.sh does both.
+// to the end pays; ?fps shows the frame-time readout. Build the page first
+// (scripts/build-web.sh); scripts/test.sh does both.
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
