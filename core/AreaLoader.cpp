@@ -1,7 +1,7 @@
 #include "core/AreaLoader.h"
 
-#include "core/Constants.h"
 #include "core/DataManager.h"
+#include "core/Keys.h"
 #include "core/SaveManager.h"
 #include "platform/Inspector.h"
 #include "platform/Services.h"
@@ -39,7 +39,8 @@ void AreaLoader::LoadScene(int areaNumber) {
         .SetLink(this);
     if (gameStart) {
         gameStart = false;
-        areaNumber = GetWorld().GetServices().Prefs().GetInt(Constants::CurrentArea, 1);
+        areaNumber = GetWorld().GetServices().Prefs().GetInt(Keys::CurrentArea.Name(),
+                                                             Keys::CurrentArea.Int());
         currentArea = previousArea = areaNumber;
     } else {
         previousArea = currentArea;
@@ -64,7 +65,7 @@ void AreaLoader::OnSceneLoaded(Scene& scene) {
     const int index = scene.buildIndex;
     if (index < 1 || index > 3) return;
     currentArea = index;
-    GetWorld().GetServices().Prefs().SetInt(Constants::CurrentArea, index);
+    GetWorld().GetServices().Prefs().SetInt(Keys::CurrentArea.Name(), index);
 }
 
 void AreaLoader::OnApplicationPause(bool paused) {

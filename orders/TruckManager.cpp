@@ -12,16 +12,17 @@ void TruckManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+using T = TruckManager;
+const ProductFields<T, int> T::Demands{{&T::appleDemand, &T::milkDemand, &T::waterDemand,
+                                        &T::ceralDemand, &T::bananaDemand, &T::eggDemand,
+                                        &T::fishDemand, &T::meatDemand}};
+
 int TruckManager::DemandOf(int i) const {
-    const int demands[] = {appleDemand,  milkDemand, waterDemand, ceralDemand,
-                           bananaDemand, eggDemand,  fishDemand,  meatDemand};
-    return i >= 0 && i < 8 ? demands[i] : 0;
+    return i >= 0 && i < kProductCount ? Demands.Get(*this, static_cast<ProductType>(i)) : 0;
 }
 
 int& TruckManager::Demand(int i) {
-    int* demands[] = {&appleDemand,  &milkDemand, &waterDemand, &ceralDemand,
-                      &bananaDemand, &eggDemand,  &fishDemand,  &meatDemand};
-    return *demands[i >= 0 && i < 8 ? i : 0];
+    return Demands(*this, static_cast<ProductType>(i >= 0 && i < kProductCount ? i : 0));
 }
 
 void TruckManager::UIUpdate() {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/Products.h"
 #include "platform/GameObject.h"
 
 namespace sf {
@@ -17,8 +18,9 @@ public:
     // The open order: items still wanted of each product (the names are the order's own).
     int appleDemand = 0, milkDemand = 0, waterDemand = 0, ceralDemand = 0, bananaDemand = 0,
         eggDemand = 0, fishDemand = 0, meatDemand = 0;
-    int DemandOf(int productIndex) const;
-    int& Demand(int productIndex);
+    static const ProductFields<TruckManager, int> Demands;  // appleDemand …
+    int DemandOf(int productIndex) const;                   // 0 outside the eight
+    int& Demand(int productIndex);                          // apple's outside the eight
 
     // Where handed-over items go: in at productStart, along to productEnd, then into a slot.
     Transform* productStart = nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/DataManager.h"
+#include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
 #include "platform/Inspector.h"
@@ -86,18 +87,18 @@ bool PlayerController::isPlayerMoving() const {
 void PlayerController::OnCollisionEnter(Collision& collision) {
     GameObject* other = collision.gameObject;
     if (!other) return;
-    if (other->CompareTag("area_boundary")) {
+    if (other->CompareTag(Tags::AreaBoundary)) {
         if (generalNotification)
             generalNotification->EnableNotification(
                 transform().Position() + Vector3(0, kNoteHeight, 0), "UNLOCK ALL SHELVES", false);
-    } else if (other->CompareTag("staff") && data) {
+    } else if (other->CompareTag(Tags::Staff) && data) {
         const int needed = data->areaNumber == 1 ? 1 : 0;
         if (canMove && data->shelfUnlockNumber >= needed && CanOpenStaffPanel_ &&
             !isPlayerMoving()) {
             CanOpenStaffPanel_ = false;
             if (StaffPanelArea01) StaffPanelArea01->OpenPanel();
         }
-    } else if (other->CompareTag("door") && canMove) {
+    } else if (other->CompareTag(Tags::Door) && canMove) {
         if (permitDoorSound) {
             if (HapticManager::instance)
                 HapticManager::instance->PlayHaptic(HapticType::LightImpact);
@@ -113,7 +114,7 @@ void PlayerController::OnCollisionEnter(Collision& collision) {
 }
 
 void PlayerController::OnCollisionStay(Collision& collision) {
-    if (!collision.gameObject || !collision.gameObject->CompareTag("staff")) return;
+    if (!collision.gameObject || !collision.gameObject->CompareTag(Tags::Staff)) return;
     GetWorld().Tweens().Kill("AssitantPanelOpen");
     CanOpenStaffPanel_ = false;
 }
@@ -121,9 +122,9 @@ void PlayerController::OnCollisionStay(Collision& collision) {
 void PlayerController::OnCollisionExit(Collision& collision) {
     GameObject* other = collision.gameObject;
     if (!other) return;
-    if (other->CompareTag("area_boundary")) {
+    if (other->CompareTag(Tags::AreaBoundary)) {
         if (generalNotification) generalNotification->DisableNotification();
-    } else if (other->CompareTag("staff")) {
+    } else if (other->CompareTag(Tags::Staff)) {
         GetWorld()
             .Tweens()
             .DelayedCall(kDeskAwayTime, [this] { CanOpenStaffPanel_ = true; })

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/DataManager.h"
+#include "core/Keys.h"
+#include "core/Products.h"
 #include "customers/CustomerController.h"
 #include "platform/Inspector.h"
 #include "platform/Log.h"
@@ -38,7 +40,7 @@ void ShelfManager::Start() {
 std::string ShelfManager::CountKey() const {
     const DataManager* d = data ? data : DataManager::Instance;
     if (!d) return {};  // no area, no key: guessing one could overwrite another area's count
-    return std::string(ProductTypeName(productType)) + std::to_string(d->areaNumber);
+    return Keys::ShelfItems[ProductIndex(productType)].For(d->areaNumber);
 }
 
 void ShelfManager::PutOnShelf(ItemPositionControl* item) {
