@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/Tween.h"
 #include "player/JoyStickController.h"
+#include "progression/LevelUpBonusPanelControl.h"
 #include "services/AdCanvasControl.h"
 #include "services/AnalyticsManager.h"
 #include "services/AttributionManager.h"
@@ -285,7 +286,8 @@ void AdsManager::OnRewardedEvent(const AdEvent& e) {
                     GiveCashReward();
                     break;
                 case adPlacements::cash_multiplier:
-                    cashMultiplierReward.Invoke();
+                    if (LevelUpBonusPanelControl::Instance)
+                        LevelUpBonusPanelControl::Instance->GiveClaim2X();
                     break;
                 case adPlacements::rush_hour:
                     rushHourReward.Invoke();

@@ -27,9 +27,8 @@ public:
     bool bannerAdShown = false;
     bool displayingAds = false;  // an interstitial or rewarded ad is on screen (or starting)
 
-    // Receivers of the rewards whose Parts are built later; set by them when they exist.
-    Event<> cashMultiplierReward;  // GiveClaim2X of the level-up bonus panel
-    Event<> rushHourReward;        // GiveRush of the rush manager
+    // The rush hour's reward, GiveRush of the rush manager, which comes later: it subscribes.
+    Event<> rushHourReward;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -130,8 +130,7 @@ TEST(Rewarded, ARewardGoesOnlyToItsPlacementsReceiverAndOnlyWhenTheAdRanToTheEnd
         auto* wallet = w.world.CreateObject("Wallet")->AddComponent<CashManager>();
         w.Run(1);
         const int moneyBefore = wallet->money;
-        int multiplier = 0, rush = 0;
-        w.Wrapper().cashMultiplierReward.Subscribe(&multiplier, [&] { ++multiplier; });
+        int rush = 0;  // the level-up panel's doubled bonus is tested with the panel
         w.Wrapper().rushHourReward.Subscribe(&rush, [&] { ++rush; });
         ASSERT_TRUE(w.Wrapper().isRewardedAvailable());
         w.Wrapper().ShowRewardedVideo(c.placement, nullptr);
@@ -142,7 +141,6 @@ TEST(Rewarded, ARewardGoesOnlyToItsPlacementsReceiverAndOnlyWhenTheAdRanToTheEnd
                                  (c.completed ? " completed" : " closed early");
         EXPECT_EQ(w.Wrapper().CollectedReward(), c.completed) << what;
         EXPECT_EQ(wallet->money - moneyBefore, c.cashPaid) << what;
-        EXPECT_EQ(multiplier, c.completed && c.placement == adPlacements::cash_multiplier) << what;
         EXPECT_EQ(rush, c.completed && c.placement == adPlacements::rush_hour) << what;
         EXPECT_FALSE(w.Wrapper().displayingAds) << what;
     }
