@@ -136,13 +136,9 @@ bool DesktopApp::Start(const DesktopOptions& options) {
     events->SetClock([world] { return world->time.unscaledTime; });
     services.UseAnalytics(std::move(events));
     if (!options.memoryStores) {
-        if (dir.empty()) {
-            LogLine("save",
-                    "no data folder (set SHOPFLOOR_DATA_DIR or HOME); progress is not kept");
-        } else {
-            SqliteStores stores = OpenSqliteStores(dir);
-            services.UseStoreBackends(std::move(stores.save), std::move(stores.prefs));
-        }
+        // With no folder too: the stores then say that progress is not being saved.
+        SqliteStores stores = OpenSqliteStores(dir);
+        services.UseStoreBackends(std::move(stores.save), std::move(stores.prefs));
     }
     services.UseAudio(OpenDesktopAudio());
     RegisterGameScenes(*world_);
