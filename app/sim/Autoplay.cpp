@@ -11,9 +11,9 @@
 #include "app/sim/Sim.h"
 #include "app/sim/SoakChecker.h"
 #include "core/Constants.h"
+#include "core/DataManager.h"
 #include "platform/LocalAdService.h"
 #include "platform/Services.h"
-#include "core/DataManager.h"
 #include "scenes/BuiltShop.h"
 #include "staff/DeliveryBoyManager.h"
 
