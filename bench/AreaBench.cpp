@@ -11,8 +11,15 @@
 
 #include "app/common/AllocationCounter.h"
 #include "app/common/BusyShop.h"
+#include "core/Constants.h"
+#include "platform/EventLogAnalytics.h"
+#include "platform/LocalAdService.h"
+#include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/ui/CanvasGroup.h"
 #include "scenes/Scenes.h"
+#include "services/AdCanvasControl.h"
+#include "services/AdsManager.h"
 
 namespace sf {
 namespace {
@@ -66,6 +73,57 @@ void BM_FullShopFrame(benchmark::State& state) {
     state.counters["customers"] = customers / (kFrames * runs);
 }
 BENCHMARK(BM_FullShopFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same shop started as the app starts (the start-up scene, consent, the services that
+// ship) with the banner up and the interstitial countdown coming every few seconds; an
+// interstitial that follows is closed as soon as it may be, and its frames are not counted.
+// Counts the heap allocations of the frames on which the countdown and the banner are up.
+void BM_FullShopFrameWithCountdownAndBanner(benchmark::State& state) {
+    World world;
+    Services& services = world.GetServices();
+    ServiceSettings settings;
+    settings.consentDialog = ConsentDialogState::DoesNotApply;
+    services.UseSettings(settings);
+    auto ads = std::make_unique<LocalAdService>(world, settings);
+    LocalAdService& house = *ads;
+    services.UseAds(std::move(ads));
+    services.UseAnalytics(std::make_unique<EventLogAnalytics>("", 50));
+    RegisterGameScenes(world);
+    auto tick = [&] { world.Tick(kTicksPerSecond / 60); };
+    world.LoadSceneNow(1);  // the first-run reset
+    for (int i = 0; i < 2; ++i) tick();
+    FillTheShop(world);
+    services.Prefs().SetInt(Constants::CurrentArea, 1);
+    world.LoadSceneNow(0);
+    for (int i = 0; i < 60 * 10; ++i) tick();     // the loading screen, consent, the banner
+    AdsManager::instance->InterstitialDelay = 8;  // a countdown up most of the time
+    auto countdownUp = [] {
+        const AdCanvasControl* c = AdCanvasControl::Instance;
+        return c && c->gameObject->ActiveSelf() && c->canvasGroup->alpha > 0;
+    };
+    auto frame = [&](int i) {
+        if (house.CanClose()) house.Close();
+        KeepBusy(world, i);
+        tick();
+    };
+    for (int i = 0; i < 60 * 180; ++i) frame(i);
+    uint64_t allocations = 0, counted = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 60 * 60; ++i) {
+            const bool up = countdownUp() && house.IsBannerShown() && !house.IsShowing();
+            const uint64_t before = AllocationCount();
+            frame(i);
+            if (!up || !countdownUp() || house.IsShowing()) continue;
+            allocations += AllocationCount() - before;
+            ++counted;
+        }
+    }
+    state.counters["countdown_frames"] = static_cast<double>(counted);
+    state.counters["allocs_per_frame"] =
+        counted ? static_cast<double>(allocations) / static_cast<double>(counted) : -1;
+    state.counters["interstitials"] = house.Shown(AdFormat::Interstitial);
+}
+BENCHMARK(BM_FullShopFrameWithCountdownAndBanner)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace sf

@@ -6,6 +6,9 @@
 #include "platform/Inspector.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
+#include "services/AdsManager.h"
+#include "services/GDPRControl.h"
+#include "services/TimerManager.h"
 
 namespace sf {
 
@@ -15,7 +18,10 @@ constexpr float kFirstLoadSeconds = 7.0f;  // the first loading screen also cove
 
 void AreaLoader::OnEnable() {
     GetWorld().sceneLoaded.Subscribe(this, [this](Scene& s) { OnSceneLoaded(s); });
-    if (isInitScene) LoadScene(0);
+    if (isInitScene) {
+        LoadScene(0);
+        TimerManager::Instance(GetWorld())->StartAdTimer();
+    }
 }
 
 void AreaLoader::OnDisable() {
@@ -25,9 +31,12 @@ void AreaLoader::OnDisable() {
 void AreaLoader::LoadScene(int areaNumber) {
     loadingCompleted = false;
     appearDelay = gameStart ? kFirstLoadSeconds : GetWorld().random.Range(1.25f, 2.0f);
-    // The loading screen and its wait for consent come with the scene flow; until then the
-    // screen is only this delay.
-    GetWorld().Tweens().DelayedCall(appearDelay, [this] { loadingCompleted = true; }).SetLink(this);
+    // The loading screen itself comes with the scene flow; until then it is this delay and
+    // the wait for consent.
+    GetWorld()
+        .Tweens()
+        .DelayedCall(appearDelay, [this] { StartRoutine(ConsentWait()); })
+        .SetLink(this);
     if (gameStart) {
         gameStart = false;
         areaNumber = GetWorld().GetServices().Prefs().GetInt(Keys::CurrentArea.Name(),
@@ -39,6 +48,17 @@ void AreaLoader::LoadScene(int areaNumber) {
         if (SaveManager::Instance) SaveManager::Instance->SaveData();
     }
     GetWorld().LoadScene(areaNumber);
+}
+
+Routine AreaLoader::ConsentWait() {
+    co_await WaitUntil{[] { return !GDPRControl::Instance || GDPRControl::Instance->GDPRApplied; }};
+    loadingCompleted = true;
+    if (AdsManager::instance && !AdsManager::instance->bannerAdShown) StartRoutine(BannerRoutine());
+}
+
+Routine AreaLoader::BannerRoutine() {
+    co_await WaitUntil{[] { return AdsManager::instance && AdsManager::instance->bannerAdLoaded; }};
+    if (!AdsManager::instance->bannerAdShown) AdsManager::instance->ShowBanner();
 }
 
 void AreaLoader::OnSceneLoaded(Scene& scene) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Singleton.h"
+#include "platform/Routine.h"
 
 namespace sf {
 
@@ -31,6 +32,10 @@ public:
 
 private:
     void OnSceneLoaded(Scene& scene);
+    // Once the screen's delay is over: waits for consent to be settled, then lifts the
+    // screen and shows the banner (at once if loaded, else when it loads).
+    Routine ConsentWait();
+    Routine BannerRoutine();
 };
 
 }  // namespace sf

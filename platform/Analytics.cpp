@@ -10,7 +10,14 @@ void AnalyticsService::Start(std::string_view service) {
         LogLine("analytics", "cannot start a service without a name");
         return;
     }
+    if (!IsStarted(service)) started_.emplace_back(service);
     OnStart(service);
+}
+
+bool AnalyticsService::IsStarted(std::string_view service) const {
+    for (const std::string& s : started_)
+        if (s == service) return true;
+    return false;
 }
 
 void AnalyticsService::LogEvent(std::string_view name, std::span<const AnalyticsParam> params) {

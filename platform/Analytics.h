@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace sf {
 
@@ -41,6 +42,7 @@ public:
 
     // Starts one outside service by name; starting one twice is harmless.
     void Start(std::string_view service);
+    bool IsStarted(std::string_view service) const;
     // Reports one event; an empty name is refused with a line.
     void LogEvent(std::string_view name, std::span<const AnalyticsParam> params);
     void LogEvent(std::string_view name, std::initializer_list<AnalyticsParam> params = {}) {
@@ -48,6 +50,9 @@ public:
     }
     // Sends what is buffered; called when the app pauses and quits.
     virtual void Flush() = 0;
+
+private:
+    std::vector<std::string> started_;
 
 protected:
     virtual void OnStart(std::string_view service) = 0;

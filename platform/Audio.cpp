@@ -29,6 +29,7 @@ void AudioOutput::Play(ClipId clip, float volume) {
         LogLine("audio", "no clip with id " + std::to_string(clip) + "; nothing played");
         return;
     }
+    if (muted_) return;
     if (std::isnan(volume)) volume = 0;
     OnPlay(clip, volume < 0 ? 0 : volume > 1 ? 1 : volume);
 }

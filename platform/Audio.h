@@ -21,8 +21,11 @@ public:
     // Registers mono PCM in -1 … 1 at `sampleRate` Hz. A name registered again keeps its id
     // and takes the new samples. Returns kNoClip (with a line) on bad input.
     ClipId RegisterClip(std::string_view name, std::span<const float> samples, int sampleRate);
-    // Plays the clip once; volume is clamped to 0 … 1.
+    // Plays the clip once; volume is clamped to 0 … 1. Nothing plays while muted.
     void Play(ClipId clip, float volume);
+    // Held by whatever covers the game (a full-screen ad): no new sound starts meanwhile.
+    void SetMuted(bool muted) { muted_ = muted; }
+    bool Muted() const { return muted_; }
 
     ClipId FindClip(std::string_view name) const;  // kNoClip when not registered
     std::string_view ClipName(ClipId clip) const;  // empty for an unknown id
@@ -34,6 +37,7 @@ protected:
 
 private:
     std::vector<std::string> names_;  // id − 1 → name
+    bool muted_ = false;
 };
 
 }  // namespace sf

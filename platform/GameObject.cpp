@@ -74,6 +74,12 @@ void GameObject::ChangeParent(GameObject* parent) {
     RefreshActive(!world_->IsBuilding());
 }
 
+GameObject* GameObject::Root() {
+    GameObject* go = this;
+    while (Transform* parent = go->transform.Parent()) go = parent->gameObject;
+    return go;
+}
+
 std::string GameObject::Path() const {
     std::string path = name;
     for (const Transform* t = transform.Parent(); t; t = t->Parent())

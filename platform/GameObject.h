@@ -79,6 +79,8 @@ public:
 
     // Hierarchy path from the scene root, "Shelves/AppleShelf".
     std::string Path() const;
+    // The object at the top of this one's hierarchy (itself when it has no parent).
+    GameObject* Root();
 
 private:
     friend class World;

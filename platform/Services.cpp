@@ -44,6 +44,11 @@ void Services::UseStoreBackends(std::unique_ptr<StoreBackend> save,
     prefs_.UseBackend(std::move(prefs));
 }
 
+void Services::UseSettings(const ServiceSettings& settings) {
+    settings_ = settings;
+    device_->internetReachability = settings.reachability;
+}
+
 void Services::UseDevice(std::unique_ptr<Device> device) {
     Replace(device_, std::move(device), "device");
 }

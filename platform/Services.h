@@ -11,6 +11,7 @@
 #include "platform/Audio.h"
 #include "platform/Device.h"
 #include "platform/Haptics.h"
+#include "platform/ServiceSettings.h"
 #include "platform/Store.h"
 
 namespace sf {
@@ -29,6 +30,10 @@ public:
     HapticsOutput& Haptics() { return *haptics_; }
     AdService& Ads() { return *ads_; }
     AnalyticsService& Analytics() { return *analytics_; }
+    // The services' settings; UseSettings also hands the device its reachability. Set them
+    // before a backend that reads them is made.
+    const ServiceSettings& Settings() const { return settings_; }
+    void UseSettings(const ServiceSettings& settings);
 
     // Replacing a backend; a null one is refused with a line and the current one kept. The
     // stores reload everything from their new backends.
@@ -43,6 +48,7 @@ public:
     void Pump();
 
 private:
+    ServiceSettings settings_;
     SaveStore saves_;
     PrefStore prefs_;
     std::unique_ptr<Device> device_;

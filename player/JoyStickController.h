@@ -30,7 +30,8 @@ public:
 
     void Inspect(Inspector& v) override;
 
-private:
+    // Lets go of the finger: the knob recentres and the character stops (an ad covering the
+    // screen does this).
     void Release();
 };
 

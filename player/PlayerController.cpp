@@ -13,6 +13,7 @@
 #include "player/JoyStickController.h"
 #include "progression/GeneralNotificationControl.h"
 #include "services/AudioManager.h"
+#include "services/GDPRControl.h"
 #include "services/HapticManager.h"
 #include "staff/StaffPanelControl.h"
 
@@ -32,18 +33,21 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::OnDestroy() {
+    GDPRControl::OnGDPRVerified.Unsubscribe(this);
     if (Instance == this) Instance = nullptr;
 }
 
-// Without a consent control (it comes later) consent counts as settled.
+// The character waits for consent; without a consent control it counts as settled.
 void PlayerController::OnEnable() {
-    canMove = true;
+    canMove = !GDPRControl::Instance || GDPRControl::Instance->GDPRApplied;
+    GDPRControl::OnGDPRVerified.Subscribe(this, [this] { canMove = true; });
     Animator* walk = anim ? anim : gameObject->GetComponentInChildren<Animator>();
     footsteps_ = walk;
     if (walk) walk->onFootstep.Subscribe(this, [this] { PlayWalkingSound(); });
 }
 
 void PlayerController::OnDisable() {
+    GDPRControl::OnGDPRVerified.Unsubscribe(this);
     if (Animator* walk = footsteps_.Get()) walk->onFootstep.Unsubscribe(this);
     footsteps_ = {};
 }

@@ -31,7 +31,7 @@ public:
     Vector2 deltaPos{0.0f};  // the last finger displacement from the anchor
 
     void Awake() override;
-    void OnEnable() override;  // also listens to the walk animation's footsteps
+    void OnEnable() override;  // also listens to the consent event and the walk's footsteps
     void OnDisable() override;
     void Start() override;
     void FixedUpdate() override;

@@ -46,6 +46,7 @@
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenery.h"
+#include "scenes/ServicesUi.h"
 #include "scenes/StaffScene.h"
 #include "store/InventoryManager.h"
 #include "store/ItemPoolControl.h"
@@ -653,6 +654,7 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     BuildStaffParts(s, d, b);
     WireSpots(s, b);
     BuildPools(s, d);
+    BuildSettingsPanel(s);
 }
 
 }  // namespace sf

@@ -6,8 +6,8 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
+#include "scenes/ServicesUi.h"
 #include "scenes/ShopArea.h"
-#include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
 
@@ -16,7 +16,7 @@ namespace sf {
 void BuildStartupScene(Scene& scene) {
     scene.CreateObject("AudioManager")->AddComponent<AudioManager>();
     scene.CreateObject("HapticManager")->AddComponent<HapticManager>();
-    scene.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    BuildServiceManagers(scene);
     scene.CreateObject("GameInitialParameters")->AddComponent<GameInitialParameters>();
     // Last, so every other manager is awake when it starts the first load.
     scene.CreateObject("AreaLoader")->AddComponent<AreaLoader>()->isInitScene = true;

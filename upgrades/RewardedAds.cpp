@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "progression/LevelUpBonusPanelControl.h"
+#include "services/AdsManager.h"
 
 namespace sf::RewardedAds {
 
@@ -27,17 +28,28 @@ void GiveReward(World& world, const AdEvent& e) {
 
 }  // namespace
 
+// With the start-up scene's ads wrapper every call goes through it (it pays the rewards);
+// a shop started on its own, without the wrapper, talks to the ad service itself.
 bool isRewardedAvailable(World& world) {
+    if (AdsManager::instance) return AdsManager::instance->isRewardedAvailable();
     const AdService& ads = world.GetServices().Ads();
     return ads.IsInitialised() && ads.IsReady(AdFormat::Rewarded);
 }
 
 void rewardedVideoNotAvailable(World& /*world*/, adPlacements placement) {
+    if (AdsManager::instance) {
+        AdsManager::instance->rewardedVideoNotAvailable(placement);
+        return;
+    }
     LogLine("ads",
             std::string("no rewarded ad ready for ") + std::string(AdPlacementName(placement)));
 }
 
 void ShowRewardedVideo(World& world, adPlacements placement) {
+    if (AdsManager::instance) {
+        AdsManager::instance->ShowRewardedVideo(placement, nullptr);
+        return;
+    }
     AdService& ads = world.GetServices().Ads();
     if (!ads.IsReady(AdFormat::Rewarded)) {
         rewardedVideoNotAvailable(world, placement);
@@ -54,15 +66,7 @@ void ShowRewardedVideo(World& world, adPlacements placement) {
 }
 
 int CashRewardAmount(World& world) {
-    const SaveStore& saves = world.GetServices().Saves();
-    const PrefStore& prefs = world.GetServices().Prefs();
-    auto open = [&](int area) { return saves.GetInt(Keys::ShelvesBought.For(area), 0) + 1; };
-    int shelves = open(1);
-    for (int area = 2; area <= 3; ++area)
-        if (prefs.GetInt(Keys::AreaOpened.For(area), 0) == 1) shelves += open(area);
-    // In single precision, as the payment computes it.
-    const int amount = static_cast<int>(static_cast<float>(shelves) * 0.5f * 100.0f);
-    return amount < 100 ? 100 : amount;
+    return AdsManager::CashRewardAmount(world);  // the one rule, as the wrapper pays it
 }
 
 }  // namespace sf::RewardedAds

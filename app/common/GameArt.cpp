@@ -24,6 +24,8 @@ RendererConfig GameRendererConfig(std::span<const uint8_t> font) {
     config.pictures.push_back({"cash", {0.38f, 0.78f, 0.36f, 1}});  // the bill's look colour
     config.pictures.push_back({"ring", {1, 1, 1, 1}});              // tinted by their images
     config.pictures.push_back({"knob", {1, 1, 1, 1}});
+    for (const char* name : {"gear", "toggle_on", "toggle_off"})
+        config.pictures.push_back({name, {1, 1, 1, 1}});
     config.textSprites = {"cash"};  // `<sprite=0>` in the game's texts is money
     config.font.assign(font.begin(), font.end());
     return config;

@@ -4,12 +4,16 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "app/common/GameArt.h"
 #include "platform/DataDirectory.h"
+#include "platform/EventLogAnalytics.h"
+#include "platform/LocalAdService.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
@@ -19,6 +23,7 @@
 #include "platform/openal/OpenAlAudio.h"
 #include "platform/sqlite/SqliteBackend.h"
 #include "scenes/Scenes.h"
+#include "services/DisplayFrameRate.h"
 
 namespace sf {
 
@@ -40,6 +45,24 @@ const KeyMap kKeys[] = {
 DesktopApp* AppOf(GLFWwindow* w) {
     return static_cast<DesktopApp*>(glfwGetWindowUserPointer(w));
 }
+
+extern "C" char** environ;
+
+// Opens addresses in the desktop's browser; the address is checked before it comes here.
+class DesktopDevice : public Device {
+protected:
+    void OpenInBrowser(const std::string& address) override {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }  // the helpers of earlier addresses, long done
+        char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(address.c_str()), nullptr};
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+            LogLine("device", "cannot run xdg-open to open " + address);
+            return;
+        }
+        // Not waited for: xdg-open may stay until the browser has the address.
+    }
+};
 
 void Say(const std::string& line) {
     std::fprintf(stdout, "shopfloor: %s\n", line.c_str());
@@ -95,9 +118,25 @@ bool DesktopApp::Start(const DesktopOptions& options) {
 
     world_ = std::make_unique<World>();
     Services& services = world_->GetServices();
+    const std::string dir = options.memoryStores      ? std::string()
+                            : options.dataDir.empty() ? DataDirectory()
+                                                      : options.dataDir;
+    // The services as they ship: settings from services.json in the data folder (defaults
+    // without it), house ads, and the event log beside the saves.
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    const ServiceSettings settings =
+        dir.empty() ? ServiceSettings{} : LoadServiceSettings(dir + "/services.json");
+    services.UseSettings(settings);
+    services.UseDevice(std::make_unique<DesktopDevice>());
+    services.UseSettings(settings);  // the new device takes the reachability
+    services.UseAds(std::make_unique<LocalAdService>(*world_, settings));
+    auto events = std::make_unique<EventLogAnalytics>(dir.empty() ? "" : dir + "/events.jsonl");
+    World* world = world_.get();
+    events->SetClock([world] { return world->time.unscaledTime; });
+    services.UseAnalytics(std::move(events));
     if (!options.memoryStores) {
         // With no folder too: the stores then say that progress is not being saved.
-        const std::string dir = options.dataDir.empty() ? DataDirectory() : options.dataDir;
         SqliteStores stores = OpenSqliteStores(dir);
         services.UseStoreBackends(std::move(stores.save), std::move(stores.prefs));
     }
@@ -117,6 +156,7 @@ bool DesktopApp::Start(const DesktopOptions& options) {
         LogLine("shopfloor", "there is no scene " + std::to_string(options.scene));
         return false;
     }
+    if (options.showFrameRate) DisplayFrameRate::ShowIn(*world_);
     ReportScene();
     last_ = std::chrono::steady_clock::now();
     return true;

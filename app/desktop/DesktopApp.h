@@ -37,6 +37,7 @@ struct DesktopOptions {
     bool vsync = true;
     bool finishFrames = false;  // wait for each frame's drawing to end (the benchmark)
     std::string screenshotDir = ".";
+    bool showFrameRate = false;  // the frame-time readout in the upper right
 };
 
 class DesktopApp {

@@ -1,6 +1,6 @@
 // shopfloor: the game in a desktop window.
 //   shopfloor [--data-dir DIR] [--width W --height H] [--frame-time F] [--samples N]
-//             [--no-vsync] [--screenshot-dir DIR] [--scene N] [--bench [--bench-frames N]]
+//             [--no-vsync] [--screenshot-dir DIR] [--scene N] [--fps] [--bench [--bench-frames N]]
 // Escape or closing the window quits (the game saves); F12 writes screenshot-<n>.png.
 #include <CLI/CLI.hpp>
 
@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
     auto* shots =
         cli.add_option("--screenshot-dir", options.screenshotDir, "where F12 writes screenshots");
+    cli.add_flag("--fps", options.showFrameRate, "show the frame-time readout (upper right)");
     cli.add_option("--scene", options.scene,
                    "scene to load first (build index; 0 goes to the saved area)");
     cli.add_flag("--bench", bench,

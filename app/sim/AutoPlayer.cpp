@@ -6,12 +6,15 @@
 #include "customers/CashierUnlockPanelControl.h"
 #include "money/CashManager.h"
 #include "orders/TruckManager.h"
+#include "platform/LocalAdService.h"
+#include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 #include "progression/LevelUpBonusPanelControl.h"
+#include "services/GDPRControl.h"
 #include "staff/AssistantPanelControl.h"
 #include "staff/AssistantUnlockPanelControl.h"
 #include "staff/AssistantUpdateManager.h"
@@ -70,7 +73,53 @@ AutoPlayer::AutoPlayer(World& world) : world_(world), finger_(world) {
     skipped_.reserve(8);
 }
 
+bool AutoPlayer::Covered() {
+    if (screenTapUp_) {
+        world_.input.QueuePointer({PointerPhase::Up, screenTap_, 0});
+        screenTapUp_ = false;
+        return true;
+    }
+    Button* target = nullptr;
+    int* counted = nullptr;
+    bool up = false;
+    const GDPRControl* consent = GDPRControl::Instance;
+    auto* ads = dynamic_cast<LocalAdService*>(&world_.GetServices().Ads());
+    if (consent && consent->GDPRPanel && consent->GDPRPanel->ActiveInHierarchy()) {
+        up = true;
+        if (Transform* accept = consent->GDPRPanel->transform.Find("Card/AcceptButton"))
+            target = accept->gameObject->GetComponent<Button>();
+        counted = &consentAccepted_;
+    } else if (ads && ads->IsShowing()) {
+        up = true;
+        const bool rewarded = ads->ShowingFormat() == AdFormat::Rewarded;
+        // An interstitial as soon as it can be closed; a rewarded ad once it has paid.
+        if (ads->CanClose() && (!rewarded || ads->RewardEarned()))
+            if (GameObject* close = world_.Find("HouseAds/Ad/Close"))
+                target = close->GetComponent<Button>();
+        counted = rewarded ? &rewardedWatched_ : &interstitialsClosed_;
+    }
+    if (!up) {
+        if (covered_) {  // back to the game: whatever it was doing was interrupted
+            covered_ = false;
+            finger_.Lift();
+            task_ = Task::Decide;
+        }
+        return false;
+    }
+    if (!covered_) {
+        covered_ = true;
+        finger_.Lift();
+    }
+    if (target && target->IsActiveAndEnabled() && TapPoint(world_, *target, screenTap_)) {
+        world_.input.QueuePointer({PointerPhase::Down, screenTap_, 0});
+        screenTapUp_ = true;
+        ++*counted;
+    }
+    return true;
+}
+
 void AutoPlayer::BeforeFrame(double dt) {
+    if (Covered()) return;
     if (DataManager::Instance != data_) {  // a scene (re)loaded: start over
         data_ = DataManager::Instance;
         finger_.Lift();

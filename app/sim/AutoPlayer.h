@@ -14,6 +14,9 @@
 //   5. restocks the emptiest bought shelf with room for a few items: to its pile, stands
 //      until it carries what the shelf can take (or all it can carry), then to the shelf;
 //   6. otherwise waits at the counter, serving and collecting what comes.
+// Screens that cover the game come first, as a person deals with them: it accepts the
+// consent panel, closes an interstitial once its close button is there, and lets a rewarded
+// ad run until its reward before closing it.
 // What has no way in through the interface yet (truck orders) is skipped and listed once. It uses
 // no random numbers: a run repeats exactly with the world's seed.
 #pragma once
@@ -45,6 +48,9 @@ public:
     const std::vector<std::string>& Skipped() const { return skipped_; }
     int WalksGivenUp() const { return walksGivenUp_; }
     int Trips() const { return trips_; }  // restocking trips to a pile
+    int ConsentAccepted() const { return consentAccepted_; }
+    int InterstitialsClosed() const { return interstitialsClosed_; }
+    int RewardedWatched() const { return rewardedWatched_; }
 
 private:
     enum class Task {
@@ -69,6 +75,7 @@ private:
         InUpgrades
     };
 
+    bool Covered();
     void Decide();
     void Walk(const Vector3& goal, Task walking);
     void Arrive();
@@ -126,6 +133,13 @@ private:
     int spotFailures_ = 0;
     int walksGivenUp_ = 0;
     int trips_ = 0;
+
+    bool covered_ = false;      // a panel or an ad covers the game
+    bool screenTapUp_ = false;  // a tap on it is down; lift it next frame
+    Vector2 screenTap_{0.0f};
+    int consentAccepted_ = 0;
+    int interstitialsClosed_ = 0;
+    int rewardedWatched_ = 0;
 
     std::vector<std::string> skipped_;
     bool cashierNoted_ = false, assistantsNoted_ = false, truckNoted_ = false, spotNoted_ = false;

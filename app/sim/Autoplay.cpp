@@ -10,7 +10,10 @@
 #include "app/sim/Plot.h"
 #include "app/sim/Sim.h"
 #include "app/sim/SoakChecker.h"
+#include "core/Constants.h"
 #include "core/DataManager.h"
+#include "platform/LocalAdService.h"
+#include "platform/Services.h"
 #include "scenes/BuiltShop.h"
 #include "staff/DeliveryBoyManager.h"
 
@@ -36,18 +39,26 @@ double WarmUpOf(const AutoplayOptions& o) {
 
 }  // namespace
 
+// The app's own start: the start-up scene, whose loader goes on to the area saved as
+// CurrentArea (consent and the loading screen first).
+bool StartAt(Simulator& sim, int area) {
+    if (!sim.GetWorld().HasScene(area)) return false;
+    sim.GetWorld().GetServices().Prefs().SetInt(Constants::CurrentArea, area);
+    return sim.Load(0);
+}
+
 bool BuildAreaBySave(Simulator& sim, int area) {
     if (!sim.Load(area)) return false;
     sim.RunFrames(kSettleFrames);
     WriteBuiltShop(sim.GetWorld(), area, kBusySpawnTime);
-    if (!sim.Load(area)) return false;
+    if (!StartAt(sim, area)) return false;
     sim.RunFrames(kSettleFrames);
     return true;
 }
 
 int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report,
                 std::string& plotSvg, std::ostream& err) {
-    const bool loaded = o.built ? BuildAreaBySave(sim, o.area) : sim.Load(o.area);
+    const bool loaded = o.built ? BuildAreaBySave(sim, o.area) : StartAt(sim, o.area);
     if (!loaded) {
         err << "shop-sim: no shop area " << o.area << "\n";
         return 2;
@@ -96,6 +107,16 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
                          {"restockTrips", bot.Trips()},
                          {"walksGivenUp", bot.WalksGivenUp()}};
     }
+    const double gameHours = elapsed > 0 ? elapsed / 3600 : 1;
+    const auto* ads = dynamic_cast<const LocalAdService*>(&w.GetServices().Ads());
+    const int interstitials = ads ? ads->Shown(AdFormat::Interstitial) : 0;
+    const int rewarded = o.bot ? bot.RewardedWatched() : 0;
+    report["ads"] = {{"consentAccepted", o.bot ? bot.ConsentAccepted() : 0},
+                     {"interstitialsShown", interstitials},
+                     {"interstitialsClosed", o.bot ? bot.InterstitialsClosed() : 0},
+                     {"rewardedWatched", rewarded},
+                     {"interstitialsPerGameHour", interstitials / gameHours},
+                     {"rewardedWatchedPerGameHour", rewarded / gameHours}};
     report["cost"] = cost.Json();
     // Each hired assistant's work: products put on its shelf, and unloadings that filled it.
     auto staff = nlohmann::json::array();
@@ -146,6 +167,10 @@ nlohmann::json ReportSummary(const nlohmann::json& r) {
     s["peakResidentMB"] = c["memory"]["peakResidentMB"];
     s["memoryGrowthMB"] = c["memory"]["growthMB"];
     if (r.contains("bot")) s["skipped"] = r["bot"]["skipped"];
+    if (r.contains("ads")) {
+        s["interstitialsPerGameHour"] = r["ads"]["interstitialsPerGameHour"];
+        s["rewardedWatchedPerGameHour"] = r["ads"]["rewardedWatchedPerGameHour"];
+    }
     if (r.contains("soak")) {
         s["soakChecks"] = r["soak"]["checks"];
         s["soakViolations"] = r["soak"]["violations"];

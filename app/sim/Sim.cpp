@@ -11,7 +11,9 @@
 #include <sstream>
 
 #include "app/sim/Finger.h"
+#include "platform/EventLogAnalytics.h"
 #include "platform/EventSystem.h"
+#include "platform/LocalAdService.h"
 #include "platform/Log.h"
 #include "platform/Navigation.h"
 #include "platform/SceneDump.h"
@@ -83,6 +85,18 @@ Simulator::Simulator(const SimOptions& options)
       wallStart_(std::chrono::steady_clock::now()) {
     if (frameTicks_ <= 0) frameTicks_ = kTicksPerSecond / 60;
     if (!options.dataDir.empty()) UseDataDirectory(options.dataDir);
+    if (options.shippingServices) {
+        Services& services = world_->GetServices();
+        const ServiceSettings settings = options.servicesFile.empty()
+                                             ? ServiceSettings{}
+                                             : LoadServiceSettings(options.servicesFile);
+        services.UseSettings(settings);
+        services.UseAds(std::make_unique<LocalAdService>(*world_, settings));
+        auto events = std::make_unique<EventLogAnalytics>(options.eventsFile);
+        World* world = world_.get();
+        events->SetClock([world] { return world->time.unscaledTime; });
+        services.UseAnalytics(std::move(events));
+    }
     RegisterGameScenes(*world_);
 }
 

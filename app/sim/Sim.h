@@ -23,6 +23,11 @@ struct SimOptions {
     double frameTime = 1.0 / 60.0;  // seconds per frame
     uint64_t seed = 1;
     std::string dataDir;  // SQLite stores in this folder; in memory when empty
+    // The services that ship (house ads, the event log) instead of the scripted ones tests
+    // drive by hand; shop-sim runs with them.
+    bool shippingServices = false;
+    std::string servicesFile;  // settings of the services (JSON); defaults when empty
+    std::string eventsFile;    // the event log (JSON Lines); in memory when empty
 };
 
 class Simulator {

@@ -1,6 +1,6 @@
 // shop-sim: runs the game headless on simulated time, faster than real time.
 //   shop-sim [--scene N] [--seconds S] [--frame-time F] [--seed N] [--data-dir DIR]
-//            [--dump FILE] [scenario-file]
+//            [--services FILE] [--events FILE] [--dump FILE] [scenario-file]
 //   shop-sim --autoplay MINUTES | --soak HOURS  [--area N] [--built] [--no-bot]
 //            [--warm-up S] [--report FILE.json] [--plot FILE.svg]
 // Prints a JSON summary on stdout at the end. shop-sim-gl is the same with the GL backend,
@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
     app.add_option("--frame-time", frameTime.text, "seconds per frame");
     app.add_option("--seed", seedText, "seed of the random source");
     app.add_option("--data-dir", options.dataDir, "keep the stores in this folder (SQLite)");
+    app.add_option("--services", options.servicesFile,
+                   "settings of the ad and analytics services (JSON; defaults otherwise)");
+    app.add_option("--events", options.eventsFile,
+                   "append the analytics events to this file (JSON Lines)");
     app.add_option("--dump", dumpFile, "write the final scene dump to this file ('-': stdout)");
     app.add_flag("--no-summary", noSummary, "do not print the summary");
     auto* play =
@@ -144,6 +148,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    options.shippingServices = true;  // house ads and the event log, as the game ships
     sf::Simulator sim(options);
 #if SHOPFLOOR_SIM_GL
     sf::GlScreenshots screenshots;  // without a context the command fails as in shop-sim

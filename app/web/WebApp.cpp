@@ -15,6 +15,8 @@
 
 #include "app/common/GameArt.h"
 #include "money/CashManager.h"
+#include "platform/EventLogAnalytics.h"
+#include "platform/LocalAdService.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
@@ -22,10 +24,12 @@
 #include "platform/gl/device/GlDevice.h"
 #include "platform/null/MemoryBackend.h"
 #include "platform/openal/OpenAlAudio.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/web/LocalStorageBackend.h"
 #include "platform/web/WebHaptics.h"
 #include "player/PlayerController.h"
 #include "scenes/Scenes.h"
+#include "services/DisplayFrameRate.h"
 
 namespace sf {
 
@@ -115,6 +119,22 @@ EM_JS(void, sf_web_publish,
       });
 // clang-format on
 
+// Whether the page's address asks for something: "?fps", "?fps=1&…".
+// clang-format off
+EM_JS(int, sf_web_query_has, (const char* name), {
+    return new URLSearchParams(window.location.search).has(UTF8ToString(name)) ? 1 : 0;
+});
+EM_JS(void, sf_web_open, (const char* address), {
+    window.open(UTF8ToString(address), "_blank", "noopener");
+});
+// clang-format on
+
+// Opens addresses in a new tab; the address is checked before it comes here.
+class WebDevice : public Device {
+protected:
+    void OpenInBrowser(const std::string& address) override { sf_web_open(address.c_str()); }
+};
+
 }  // namespace
 
 WebApp::WebApp() = default;
@@ -151,6 +171,16 @@ bool WebApp::Start() {
     }
     services.UseHaptics(std::make_unique<WebHaptics>());
     services.UseAudio(OpenDesktopAudio());  // emscripten's OpenAL on Web Audio
+    // The services as they ship: house ads, and the event log kept in memory (the page has no
+    // file; window.shopfloor.events reads it).
+    const ServiceSettings settings;
+    services.UseDevice(std::make_unique<WebDevice>());
+    services.UseSettings(settings);
+    services.UseAds(std::make_unique<LocalAdService>(*world_, settings));
+    auto events = std::make_unique<EventLogAnalytics>("");
+    World* world = world_.get();
+    events->SetClock([world] { return world->time.unscaledTime; });
+    services.UseAnalytics(std::move(events));
     RegisterGameScenes(*world_);
     world_->sceneLoaded.Subscribe(this, [this](Scene&) {
         const PlayerController* player = world_->FindObjectOfType<PlayerController>();
@@ -178,6 +208,7 @@ bool WebApp::Start() {
 
     UpdateCanvas();
     world_->LoadSceneNow(0);  // the start-up scene moves on to the saved area
+    if (sf_web_query_has("fps")) DisplayFrameRate::ShowIn(*world_);
     std::printf("shopfloor: started: renderer %.0f ms, first scene %.0f ms\n", initEnd - initStart,
                 emscripten_get_now() - initEnd);
     last_ = emscripten_get_now();
@@ -329,6 +360,30 @@ void WebApp::Publish() {
     sf_web_publish(static_cast<double>(frames_), scene ? scene->buildIndex : -1, player ? 1 : 0,
                    p.x, p.y, p.z, hasMoney ? 1 : 0, hasMoney ? CashManager::instance->money : 0,
                    worldMs_, drawMs_, trouble);
+}
+
+}  // namespace sf
+
+namespace sf {
+
+bool WebApp::ScreenRectOf(const std::string& path, float out[4]) const {
+    GameObject* go = FindObject(path);
+    if (!go || !go->ActiveInHierarchy()) return false;
+    const auto* rt = go->GetComponent<RectTransform>();
+    if (!rt) return false;
+    const Rect r = rt->ScreenRect();
+    const float ratio = canvas_.pixelWidth / std::max(1.0f, canvas_.cssWidth);
+    out[0] = r.x / ratio;
+    out[1] = (static_cast<float>(canvas_.pixelHeight) - (r.y + r.height)) / ratio;
+    out[2] = r.width / ratio;
+    out[3] = r.height / ratio;
+    return true;
+}
+
+const std::string& WebApp::RecentEvents() {
+    const auto* log = dynamic_cast<const EventLogAnalytics*>(&world_->GetServices().Analytics());
+    events_ = log ? log->RecentJson() : "[]";
+    return events_;
 }
 
 }  // namespace sf

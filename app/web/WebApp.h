@@ -51,6 +51,11 @@ public:
 
     // Queries for tests and tools (window.shopfloor): the object at a scene path.
     GameObject* FindObject(const std::string& path) const;
+    // The screen rectangle of the interface object at `path` in canvas CSS pixels from the
+    // top-left (left, top, width, height); false when there is none or it is switched off.
+    bool ScreenRectOf(const std::string& path, float out[4]) const;
+    // The last analytics events, a JSON array of the event log's lines.
+    const std::string& RecentEvents();
     World& GetWorld() { return *world_; }
 
 private:
@@ -77,6 +82,7 @@ private:
     double last_ = 0;                  // ms, emscripten_get_now()
     long frames_ = 0;                  // frames drawn
     double worldMs_ = 0, drawMs_ = 0;  // the last frame's world tick and drawing (CPU), ms
+    std::string events_;
 };
 
 }  // namespace sf

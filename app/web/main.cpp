@@ -10,8 +10,11 @@
 
 #include "app/web/WebApp.h"
 #include "platform/GameObject.h"
+#include "platform/LocalAdService.h"
 #include "platform/Navigation.h"
+#include "platform/Services.h"
 #include "platform/World.h"
+#include "services/AdsManager.h"
 
 namespace {
 
@@ -65,6 +68,42 @@ EMSCRIPTEN_KEEPALIVE int sf_web_path_to(float x, float y, float z, const char* p
         answer[i * 3 + 2] = corners[static_cast<size_t>(i)].z;
     }
     return n;
+}
+
+// The screen rectangle of the interface object at `path` (left, top, width, height in canvas
+// CSS pixels) in the answer: 1, or 0 when there is none on screen.
+EMSCRIPTEN_KEEPALIVE int sf_web_screen_rect(const char* path) {
+    return app && path && app->ScreenRectOf(path, answer) ? 1 : 0;
+}
+
+// The full-screen house ad on screen: 0 none, 1 an interstitial not closable yet, 2 one that
+// can be closed, 3 a rewarded ad still running, 4 a rewarded ad that has paid.
+EMSCRIPTEN_KEEPALIVE int sf_web_house_ad() {
+    const auto* ads =
+        app ? dynamic_cast<const sf::LocalAdService*>(&app->GetWorld().GetServices().Ads())
+            : nullptr;
+    if (!ads || !ads->IsShowing()) return 0;
+    if (ads->ShowingFormat() == sf::AdFormat::Rewarded) return ads->RewardEarned() ? 4 : 3;
+    return ads->CanClose() ? 2 : 1;
+}
+
+// The last analytics events as a JSON array.
+EMSCRIPTEN_KEEPALIVE const char* sf_web_events() {
+    return app ? app->RecentEvents().c_str() : "[]";
+}
+
+// Asks for a rewarded cash ad as a rewarded cash button does: the ad if one is ready, else
+// the report of a missing one. 1 when an ad was shown. (The buttons themselves come with the
+// upgrade panels; until then this is the page's way in for tests.)
+EMSCRIPTEN_KEEPALIVE int sf_web_request_rewarded_cash() {
+    sf::AdsManager* ads = sf::AdsManager::instance;
+    if (!ads) return 0;
+    if (!ads->isRewardedAvailable()) {
+        ads->rewardedVideoNotAvailable(sf::adPlacements::cash_reward);
+        return 0;
+    }
+    ads->ShowRewardedVideo(sf::adPlacements::cash_reward, nullptr);
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE float* sf_web_answer() {

@@ -10,6 +10,13 @@
 //   saveTrouble    why progress is not being saved ("storage full", "no storage"), or null
 //   positionOf(path)            [x, y, z] of the object at a scene path, or null
 //   pathTo(path)                walkable corners [[x, y, z], …] from the player to it, or null
+//   screenRectOf(path)          [left, top, width, height] of an interface object in canvas CSS
+//                               pixels from the canvas's top-left, or null when not on screen
+//   events                      the last analytics events (the event log's lines, parsed)
+//   houseAd                     the full-screen ad on screen: null, or { format: "interstitial"
+//                               or "rewarded", canClose, rewarded (its reward has been paid) }
+//   requestRewardedCash()       asks for a rewarded cash ad as a rewarded cash button does;
+//                               true when one is shown
 (function () {
   const state = { frames: 0, firstFrameMs: 0, scene: -1, player: null, money: null, worldMs: 0, drawMs: 0,
                   trouble: 0, saveTrouble: null };
@@ -67,6 +74,25 @@
     positionOf(path) {
       if (!ready()) return null;
       return ccall("sf_web_position_of", "number", ["string"], [String(path)]) ? points(1)[0] : null;
+    },
+    screenRectOf(path) {
+      if (!ready()) return null;
+      if (!ccall("sf_web_screen_rect", "number", ["string"], [String(path)])) return null;
+      const start = Module["_sf_web_answer"]() >> 2;
+      return [HEAPF32[start], HEAPF32[start + 1], HEAPF32[start + 2], HEAPF32[start + 3]];
+    },
+    get houseAd() {
+      if (!ready()) return null;
+      const code = ccall("sf_web_house_ad", "number", [], []);
+      if (code === 0) return null;
+      return { format: code <= 2 ? "interstitial" : "rewarded", canClose: code !== 1, rewarded: code === 4 };
+    },
+    get events() {
+      if (!ready()) return [];
+      return JSON.parse(ccall("sf_web_events", "string", [], []));
+    },
+    requestRewardedCash() {
+      return ready() && ccall("sf_web_request_rewarded_cash", "number", [], []) === 1;
     },
     pathTo(path) {
       if (!ready() || !state.player) return null;

@@ -193,6 +193,35 @@ void Knob(Painter& p, const Color& c) {
     });
 }
 
+// A cog of eight teeth with a hole, tinted by its image.
+void Gear(Painter& p, const Color& c) {
+    p.Fill(c, [](const Vector2& q) {
+        const Vector2 d = q - Vector2(0.5f);
+        const float angle = std::atan2(d.y, d.x);
+        // Teeth: the rim's radius steps out over an eighth of each turn's sixteenth.
+        const float tooth = std::cos(angle * 8.0f) > 0.2f ? 0.44f : 0.34f;
+        const float body = glm::length(d) - tooth;
+        const float hole = 0.13f - glm::length(d);
+        return std::max(body, hole);
+    });
+}
+
+// A switch: a rounded track with its knob at one end, green when on, grey when off.
+void Toggle(Painter& p, bool on) {
+    const Color track = on ? Color{0.25f, 0.72f, 0.4f, 1} : Color{0.55f, 0.57f, 0.62f, 1};
+    p.Fill(track, [](const Vector2& q) {
+        return RoundRectDistance(q, {0.5f, 0.5f}, {0.46f, 0.25f}, 0.25f);
+    });
+    const float x = on ? 0.71f : 0.29f;
+    p.Fill({1, 1, 1, 1}, [x](const Vector2& q) { return CircleDistance(q, {x, 0.5f}, 0.2f); });
+}
+void ToggleOn(Painter& p, const Color&) {
+    Toggle(p, true);
+}
+void ToggleOff(Painter& p, const Color&) {
+    Toggle(p, false);
+}
+
 }  // namespace
 
 Color PictureImage::Pixel(int x, int y) const {
@@ -242,10 +271,12 @@ PictureImage DrawPicture(std::string_view name, const Color& color, int size) {
         std::string_view name;
         PaintFn paint;
     };
-    static constexpr Entry kPainters[] = {{"apple", Apple},   {"milk", Milk},     {"water", Water},
-                                          {"cereal", Cereal}, {"banana", Banana}, {"egg", Egg},
-                                          {"fish", Fish},     {"meat", Meat},     {"cash", Cash},
-                                          {"ring", Ring},     {"knob", Knob}};
+    static constexpr Entry kPainters[] = {
+        {"apple", Apple},        {"milk", Milk},           {"water", Water},
+        {"cereal", Cereal},      {"banana", Banana},       {"egg", Egg},
+        {"fish", Fish},          {"meat", Meat},           {"cash", Cash},
+        {"ring", Ring},          {"knob", Knob},           {"gear", Gear},
+        {"toggle_on", ToggleOn}, {"toggle_off", ToggleOff}};
     bool painted = false;
     for (const Entry& e : kPainters)
         if (e.name == name) {

@@ -1,6 +1,7 @@
 // The pictures the interface and some looks show, drawn procedurally once at start: the
 // eight products (each in its look's colour and a shape that matches its look), the bill
-// ("cash"), the progress ring ("ring"), the joystick's knob ("knob") and a plain white
+// ("cash"), the progress ring ("ring"), the joystick's knob ("knob"), the settings gear
+// ("gear"), a switch on and off ("toggle_on", "toggle_off") and a plain white
 // square ("white", what an image without a picture shows). Drawn with signed distances, so edges
 // are smooth at any size.
 #pragma once
@@ -23,9 +24,9 @@ struct PictureImage {
 };
 
 // Picture names the painter knows, products first in the game's product order.
-inline constexpr std::string_view kPictureNames[] = {"apple",  "milk", "water", "cereal",
-                                                     "banana", "egg",  "fish",  "meat",
-                                                     "cash",   "ring", "knob",  "white"};
+inline constexpr std::string_view kPictureNames[] = {
+    "apple", "milk", "water", "cereal", "banana", "egg",       "fish",      "meat",
+    "cash",  "ring", "knob",  "white",  "gear",   "toggle_on", "toggle_off"};
 bool IsKnownPicture(std::string_view name);
 
 // Paints the named picture at size × size pixels with `color` as its main colour. Empty for

@@ -21,14 +21,8 @@ const RecordedEvent* RecordingAnalytics::Last(std::string_view name) const {
     return nullptr;
 }
 
-bool RecordingAnalytics::IsStarted(std::string_view service) const {
-    for (const std::string& s : started_)
-        if (s == service) return true;
-    return false;
-}
-
 void RecordingAnalytics::OnStart(std::string_view service) {
-    if (!IsStarted(service)) started_.emplace_back(service);
+    (void)service;  // the base keeps the names
 }
 
 void RecordingAnalytics::OnLogEvent(std::string_view name, std::span<const AnalyticsParam> params) {

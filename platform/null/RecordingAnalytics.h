@@ -19,7 +19,6 @@ public:
     const std::vector<RecordedEvent>& Events() const { return events_; }
     int Count(std::string_view name) const;
     const RecordedEvent* Last(std::string_view name) const;  // null when never sent
-    bool IsStarted(std::string_view service) const;
     int FlushCount() const { return flushes_; }
     void Clear() { events_.clear(); }
 
@@ -31,7 +30,6 @@ protected:
 
 private:
     std::vector<RecordedEvent> events_;
-    std::vector<std::string> started_;
     int flushes_ = 0;
 };
 

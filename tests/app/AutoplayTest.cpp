@@ -27,6 +27,7 @@ namespace {
 nlohmann::json Play(const AutoplayOptions& o, uint64_t seed = 1, std::string* svg = nullptr) {
     SimOptions s;
     s.seed = seed;
+    s.shippingServices = true;  // as shop-sim plays: consent, house ads and the event log
     Simulator sim(s);
     nlohmann::json report;
     std::string plot;
@@ -79,6 +80,20 @@ TEST(Autoplay, TheBotBuysTheCashierAtTheStaffDesk) {
     EXPECT_TRUE(counter.isCashier);
     for (const std::string& line : bot.Skipped())
         EXPECT_EQ(line.find("cashier"), std::string::npos) << line;
+}
+
+TEST(Autoplay, TheBotAcceptsConsentAndClosesEveryInterstitialOnceItCanAndTheReportCountsThem) {
+    AutoplayOptions o;
+    o.seconds = 6 * 60;
+    const nlohmann::json r = Play(o);
+    const auto& ads = r["ads"];
+    EXPECT_EQ(ads["consentAccepted"], 1);
+    // One a minute after the first 60.65 s; the game stands still while each is up.
+    EXPECT_GE(ads["interstitialsShown"].get<int>(), 5);
+    EXPECT_EQ(ads["interstitialsClosed"], ads["interstitialsShown"]);
+    EXPECT_NEAR(ads["interstitialsPerGameHour"].get<double>(),
+                ads["interstitialsShown"].get<double>() * 10, 1e-6);
+    EXPECT_EQ(ads["rewardedWatched"], 0) << "no rewarded button to tap yet";
 }
 
 TEST(Autoplay, ARunRepeatsExactlyWithItsSeed) {

@@ -136,7 +136,9 @@ TEST(PictureCheck, FixedMomentsLookLikeTheirKeptPictures) {
     fs::create_directories(dir);
     const std::string env = "ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null ";
     std::ofstream(dir / "loop.scn")
-        << "load 1\nframes 2\nscreenshot " << (dir / "first-frame.png").string()
+        << "load 0\nwait 1\npress ConsentCanvas/GDPRPanel/Card/AcceptButton\n"
+           "wait until Player.active 15\nscreenshot "
+        << (dir / "first-frame.png").string()
         << "\nwalk to Floor/Door\nwalk to Inventories/AppleInventory\n"
            "wait 1.5\nwalk to Shelves/AppleShelf\nwait 1\n"
            "screenshot "

@@ -497,15 +497,42 @@ TEST(Simulator, TheFirstShelfScenarioPlaysTheCoreLoopToTheSecondShelf) {
     EXPECT_EQ(out.str(), "1\ntrue\n" + std::to_string(CashManager::instance->money) + "\n");
 }
 
+TEST(ShopSim, EventsGoToTheFileGivenAfterConsentAndTheSettingsFileIsRead) {
+    const std::string events = Scratch("events.jsonl");
+    const std::string settings = Scratch("services.json");
+    std::remove(events.c_str());
+    // The service reports that consent rules do not apply: settled without a panel.
+    std::ofstream(settings) << R"({"consentDialog": "does_not_apply", "fillRate": 2})";
+    const std::string script = Scratch("play.scn");
+    std::ofstream(script) << "wait 70\n";
+    std::string output;
+    ASSERT_EQ(
+        RunShopSim("--no-summary --services " + settings + " --events " + events + " " + script,
+                   &output),
+        0)
+        << output;
+    EXPECT_NE(output.find("settings: fillRate: out of range"), std::string::npos) << output;
+    std::ifstream in(events);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0]["start"], "analytics") << "nothing before consent";
+    int ads = 0;
+    for (const auto& l : lines) ads += l.value("event", "") == "video_ads_started";
+    EXPECT_EQ(ads, 1) << "the first interstitial a minute in";
+}
+
 TEST(ShopSim, StoreKeysWrittenWithADataDirectoryAreThereOnTheNextRun) {
     const std::string dir = Scratch("shop-sim-data");
     std::system(("rm -rf '" + dir + "'").c_str());
     const std::string write = Scratch("write.scn");
     const std::string read = Scratch("read.scn");
     std::ofstream(write) << "store set save int money 150\nstore set save intarray price 5,10\n"
-                            "store set pref float LevelPlayTime 2.5\n";
+                            "store set pref float ScenarioFloat 2.5\n";
+    // Not LevelPlayTime: the level timer writes its own count of it when the app quits.
     std::ofstream(read) << "store get save int money\nstore get save intarray price\n"
-                           "store get pref float LevelPlayTime\nstore get save int absent\n";
+                           "store get pref float ScenarioFloat\nstore get save int absent\n";
     std::string output;
     ASSERT_EQ(RunShopSim("--no-summary --data-dir " + dir + " " + write, &output), 0) << output;
     ASSERT_EQ(RunShopSim("--no-summary --data-dir " + dir + " " + read, &output), 0) << output;

@@ -67,11 +67,8 @@ TEST_F(Buttons, ARewardedButtonShowsTheAdStateAndPaysOnlyThroughTheReward) {
     Frames(2);
     EXPECT_EQ(Wallet(), 0);
     EXPECT_FALSE(a.AdReady());
-    ads.loadFrames = 2;
-    ads.Initialise("key");
-    Frames(2);
-    ads.Load(AdFormat::Rewarded);
-    Frames(4);  // loaded: every switched-on button shows it
+    // The ads wrapper asked for one when consent was settled; the scripted load takes 30 pumps.
+    Frames(40);  // loaded: every switched-on button shows it
     EXPECT_TRUE(a.AdReady());
     EXPECT_TRUE(b.AdReady());
     a.ShowRewardedVideo();
@@ -81,8 +78,8 @@ TEST_F(Buttons, ARewardedButtonShowsTheAdStateAndPaysOnlyThroughTheReward) {
     ads.Close(true);
     Frames(2);
     EXPECT_EQ(Wallet(), 200);
-    // An ad closed early gives nothing.
-    Frames(4);
+    // An ad closed early gives nothing. The wrapper loaded the next one when the last closed.
+    Frames(40);
     ASSERT_TRUE(ads.IsReady(AdFormat::Rewarded));
     b.ShowRewardedVideo();
     Frames(2);

@@ -160,6 +160,38 @@ export async function drag(finger, [x1, y1], [x2, y2], ms, holdMs = 0) {
   await finger.up();
 }
 
+// A tap of the finger on the middle of the interface object at `path`; false when it is not
+// on screen.
+export async function tapOn(page, finger, path) {
+  const rect = await page.evaluate((p) => shopfloor.screenRectOf(p), path);
+  if (!rect) return false;
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return [r.left, r.top];
+  });
+  const x = box[0] + rect[0] + rect[2] / 2, y = box[1] + rect[1] + rect[3] / 2;
+  await finger.down(x, y);
+  await sleep(80);
+  await finger.up();
+  await sleep(80);
+  return true;
+}
+
+// Closes the full-screen ad on screen as a player does: an interstitial once its close button
+// is there, a rewarded ad once it has paid. True when there was one.
+export async function dismissAd(page, finger, { limitMs = 10000 } = {}) {
+  const end = Date.now() + limitMs;
+  let seen = false;
+  for (;;) {
+    const ad = await page.evaluate(() => shopfloor.houseAd);
+    if (!ad) return seen;
+    seen = true;
+    if (ad.canClose && (ad.format === "interstitial" || ad.rewarded)) await tapOn(page, finger, "HouseAds/Ad/Close");
+    if (Date.now() > end) throw new Error(`the ad is still up after ${limitMs} ms`);
+    await sleep(100);
+  }
+}
+
 // Steers the joystick like a finger towards each corner of the walkable path to the object at
 // `path` (screen right is the shop's +x, screen up its +z), until the player is there.
 export async function walkTo(page, finger, path, { limitMs = 30000 } = {}) {
@@ -179,6 +211,13 @@ export async function walkTo(page, finger, path, { limitMs = 30000 } = {}) {
   let lastPlace = null, lastProgress = Date.now();
   try {
     while (Date.now() - start < limitMs) {
+      if (await page.evaluate(() => shopfloor.houseAd)) {  // an interstitial: close it, go on
+        await finger.up();
+        await dismissAd(page, finger);
+        await finger.down(...anchor);
+        await sleep(60);
+        lastProgress = Date.now();
+      }
       const p = await page.evaluate(() => shopfloor.playerPosition);
       if (!p) throw new Error("the player is gone");
       const far = (c) => Math.hypot(c[0] - p[0], c[2] - p[2]);

@@ -1,9 +1,10 @@
 // The browser build in headless Chromium at a phone's viewport (360×640 CSS pixels, device
-// pixel ratio 2, touch), served by scripts/serve-web.sh: the page comes up and draws the shop,
-// a touch drag moves the player, money earned is still there after a reload, after the
+// pixel ratio 2, touch), served by scripts/serve-web.sh: the page comes up and asks for
+// consent over the shop, a tap on accept lets the game start, a touch drag moves the player, money earned is still there after a reload, after the
 // browser is closed and opened again, and offline; the service worker keeps the page's files
 // and a new build replaces them without touching the saves; the manifest makes an
-// installable app. Then the server's headers. Build the page first (scripts/build-web.sh);
+// installable app; a rewarded ad watched to the end pays, and ?fps shows the frame-time
+// readout. Then the server's headers. Build the page first (scripts/build-web.sh);
 // scripts/test.sh does both.
 import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, mkdirSync, writeFileSync } from "node:fs";
@@ -14,8 +15,8 @@ import { after, before, describe, test } from "node:test";
 import { join } from "node:path";
 import { changedShare, colourCount, decodePng, pixel } from "./png.mjs";
 import {
-  Finger, audioStates, drag, launch, newProfile, openGame, origin, pageDir, pageUrl, port,
-  quietEvaluate, recordVibrations, serve, sleep, state, walkTo, waitForShop,
+  Finger, audioStates, dismissAd, drag, launch, newProfile, openGame, origin, pageDir, pageUrl,
+  port, quietEvaluate, recordVibrations, serve, sleep, state, tapOn, walkTo, waitForShop,
 } from "./harness.mjs";
 
 const shots = process.env.SHOPFLOOR_WEB_SHOTS || join(pageDir, "../page-test");
@@ -87,9 +88,28 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     assert.ok(!lines.some((l) => l.startsWith("page error")), lines.join("\n"));
   });
 
-  test("a touch drag up the screen walks the player up the shop, and sound starts with it", async () => {
+  test("a first start asks for consent; a tap on accept lets the game start, and its sound", async () => {
+    const asking = () => quietEvaluate(page, () => shopfloor.screenRectOf("ConsentCanvas/GDPRPanel/Card/AcceptButton"));
+    const end = Date.now() + 10000;
+    while (!(await asking()) && Date.now() < end) await sleep(50);
+    assert.ok(await asking(), "the consent panel is up");
+    await screenshot(page, "consent");
     assert.ok((await audioStates(page)).length > 0, "the game opened its sound");
     assert.ok((await audioStates(page)).every((s) => s !== "running"), "sound waits for a gesture");
+    const stillBefore = (await state(page)).player;
+    await drag(finger, [180, 460], [180, 400], 300, 300);  // on the panel: the player stays
+    const stillAfter = (await state(page)).player;
+    assert.ok(Math.hypot(stillAfter[0] - stillBefore[0], stillAfter[2] - stillBefore[2]) < 0.01,
+              "nothing moves before consent");
+    assert.ok(await tapOn(page, finger, "ConsentCanvas/GDPRPanel/Card/AcceptButton"));
+    await sleep(200);
+    assert.equal(await asking(), null, "the panel is gone");
+    assert.ok((await audioStates(page)).every((s) => s === "running"), "sound runs after the tap");
+    const started = await page.evaluate(() => shopfloor.events.map((e) => e.start).filter(Boolean));
+    assert.ok(started.includes("analytics") && started.includes("attribution"), started.join(", "));
+  });
+
+  test("a touch drag up the screen walks the player up the shop", async () => {
     const before = (await state(page)).player;
     const shotBefore = await screenshot(page, "before-drag");
     await drag(finger, [180, 460], [180, 400], 300, 900);
@@ -98,7 +118,6 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
     assert.ok(moved > 1, `the player moved ${moved.toFixed(2)} m`);
     assert.ok(after[2] - before[2] > Math.abs(after[0] - before[0]), "mostly up the screen (+z)");
-    assert.ok((await audioStates(page)).every((s) => s === "running"), "sound runs after the touch");
     const shotAfter = await screenshot(page, "after-drag");
     const share = changedShare(shotBefore, shotAfter);
     assert.ok(share > 0.05, `the view followed the player (${(share * 100).toFixed(1)} % of pixels changed)`);
@@ -158,6 +177,59 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     const reopened = (await state(page)).money;
     assert.ok(reopened >= earned, `in a new browser: ${reopened}, earned ${earned}`);
     await screenshot(page, "reopened");
+  });
+
+  test("a rewarded ad watched to the end pays, one closed early does not", async () => {
+    finger = new Finger(await context.newCDPSession(page));  // the browser was opened again
+    await dismissAd(page, finger);
+    const ready = () => page.evaluate(() => shopfloor.requestRewardedCash());
+    const askUntilShown = async () => {
+      const end = Date.now() + 15000;
+      while (!(await ready())) {
+        assert.ok(Date.now() < end, "a rewarded ad loads");
+        await sleep(200);
+      }
+    };
+    const before = (await state(page)).money;
+    await askUntilShown();
+    await sleep(1000);
+    assert.equal((await page.evaluate(() => shopfloor.houseAd)).format, "rewarded");
+    await screenshot(page, "rewarded-running");
+    assert.ok(await tapOn(page, finger, "HouseAds/Ad/Close"), "left after a second");
+    await sleep(300);
+    assert.equal((await state(page)).money, before, "closed early: nothing");
+
+    await askUntilShown();
+    await page.waitForFunction(() => shopfloor.houseAd && shopfloor.houseAd.rewarded, null, { timeout: 15000, polling: 100 });
+    await screenshot(page, "rewarded-done");
+    assert.ok(await tapOn(page, finger, "HouseAds/Ad/Close"));
+    await sleep(300);
+    assert.equal(await page.evaluate(() => shopfloor.houseAd), null, "the ad is gone");
+    const paid = (await state(page)).money - before;
+    assert.equal(paid, 100, "the cash reward of a new game: 50 × 1, at least 100");
+    const watched = await page.evaluate(() => shopfloor.events.filter((e) => e.event === "video_ads_watch").map((e) => e.params.result));
+    assert.deepEqual(watched.slice(-2), ["watched", "watched"]);
+  });
+
+  test("?fps shows the frame-time readout in the upper right, and nothing shows it without", async () => {
+    const cyan = (image, x0, y0, x1, y1) => {
+      let n = 0;
+      for (let y = y0; y < y1; ++y)
+        for (let x = x0; x < x1; ++x) {
+          const [r, g, b] = pixel(image, x, y);
+          n += r < 60 && g > 200 && b > 200;
+        }
+      return n;
+    };
+    const withFps = await context.newPage();
+    await withFps.goto(`${pageUrl}?fps`);
+    await waitForShop(withFps);
+    await sleep(500);
+    const shown = decodePng(await withFps.screenshot());
+    await withFps.close();
+    const plain = await screenshot(page, "no-readout");
+    assert.ok(cyan(shown, 360, 0, 720, 80) > 50, "the readout's cyan text in the upper right");
+    assert.equal(cyan(plain, 360, 0, 720, 80), 0, "no readout in normal play");
   });
 
   test("when local storage refuses to store, the page says progress is not being saved until a write lasts", async () => {

@@ -167,6 +167,15 @@ protected:
         ASSERT_NE(window, 0u);
         // Keys go to the window under the pointer (there is no window manager to focus it).
         ASSERT_TRUE(Mouse(360, 1000));
+        // A fresh start asks for consent first: a click on the panel's accept button (the
+        // card's bottom row, 980 px down on the 1280 px window) lets the game start.
+        ASSERT_TRUE(WaitFrames(60));
+        ASSERT_TRUE(Mouse(360, 980));
+        ASSERT_TRUE(Xdo({"mousedown", "1"}));
+        ASSERT_TRUE(WaitFrames(2));
+        ASSERT_TRUE(Xdo({"mouseup", "1"}));
+        ASSERT_TRUE(WaitFrames(2));
+        ASSERT_TRUE(Mouse(360, 1000));
     }
     bool Xdo(const std::vector<std::string>& args) {
         return sf::testing::Xdo(xvfb.Display(), args);

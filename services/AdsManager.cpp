@@ -1,0 +1,313 @@
+#include "services/AdsManager.h"
+
+#include <algorithm>
+
+#include "core/AreaLoader.h"
+#include "core/Constants.h"
+#include "money/CashManager.h"
+#include "money/ExplodeCash.h"
+#include "platform/Inspector.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/Tween.h"
+#include "player/JoyStickController.h"
+#include "progression/LevelUpBonusPanelControl.h"
+#include "services/AdCanvasControl.h"
+#include "services/AnalyticsManager.h"
+#include "services/AttributionManager.h"
+#include "services/GDPRControl.h"
+#include "services/TimerManager.h"
+
+namespace sf {
+
+namespace {
+
+constexpr float kRewardedRetrySeconds = 2;
+constexpr int kLongestBackOffPower = 6;  // 64 s
+
+AdService& Ads(const Component& c) {
+    return c.GetWorld().GetServices().Ads();
+}
+
+}  // namespace
+
+void AdsManager::OnEnable() {
+    GDPRControl::OnGDPRVerified.Subscribe(this, [this] { OnGDPRVerifiedEvent(); });
+    Ads(*this).callbacks.Subscribe(this, [this](const AdEvent& e) { OnAdEvent(e); });
+}
+
+void AdsManager::OnDisable() {
+    GDPRControl::OnGDPRVerified.Unsubscribe(this);
+    Ads(*this).callbacks.Unsubscribe(this);
+}
+
+void AdsManager::Start() {
+    InitAdSdk();
+}
+
+void AdsManager::InitAdSdk() {
+    const ServiceSettings& settings = GetWorld().GetServices().Settings();
+    AdSdkKey = settings.sdkKey;
+    bannerAdUnitId_Google = settings.bannerAdUnitId;
+    interstitialAdUnitId_Google = settings.interstitialAdUnitId;
+    rewardedAdUnitId_Google = settings.rewardedAdUnitId;
+    bannerAdUnitId = bannerAdUnitId_Google;
+    interstitialAdUnitId = interstitialAdUnitId_Google;
+    rewardedAdUnitId = rewardedAdUnitId_Google;
+    AdService& ads = Ads(*this);
+    ads.SetIsAgeRestrictedUser(false);
+    ads.Initialise(AdSdkKey);  // the started callback arrives through OnAdEvent
+}
+
+bool AdsManager::isInterstitialAvailable() const {
+    return Ads(*this).IsReady(AdFormat::Interstitial);
+}
+
+bool AdsManager::isRewardedAvailable() const {
+    return AdSdkInitialized && Ads(*this).IsReady(AdFormat::Rewarded);
+}
+
+void AdsManager::OnGDPRVerifiedEvent() {
+    consentVerified_ = true;
+    if (AttributionManager::instance) AttributionManager::instance->InitAttribution();
+    LoadAds();
+}
+
+void AdsManager::LoadAds() {
+    LoadBanner();
+    LoadInterstitials();
+    LoadRewardedVideo();
+}
+
+void AdsManager::LoadBanner() {
+    // Bottom centre, adaptive, on opaque black: the local service's banner is all of that.
+    Ads(*this).Load(AdFormat::Banner);
+}
+
+void AdsManager::ShowBanner() {
+    Ads(*this).Show(AdFormat::Banner, "banner");
+    bannerAdShown = true;
+}
+
+void AdsManager::RemoveBannerAd() {
+    Ads(*this).HideBanner();
+}
+
+void AdsManager::LoadInterstitials() {
+    Ads(*this).Load(AdFormat::Interstitial);
+}
+
+void AdsManager::LoadRewardedVideo() {
+    Ads(*this).Load(AdFormat::Rewarded);
+}
+
+void AdsManager::CollectGarbage() {
+    // The scene loader's memory clean-up comes with the scene flow; nothing to free here.
+}
+
+void AdsManager::ReleaseJoystick() {
+    if (JoyStickController::Instance) JoyStickController::Instance->Release();
+}
+
+void AdsManager::ShowInterstitial(adPlacements placement) {
+    currentAdPlacement = placement;
+    currentAdStatus = adStatus::start;
+    const std::string_view kind = AdTypeName(adType::interstitial);
+    const std::string_view where = AdPlacementName(placement);
+    if (AnalyticsManager::instance) AnalyticsManager::instance->SendVideoAdsAvailable(kind, where);
+    if (!isInterstitialAvailable()) return;
+    CollectGarbage();
+    ReleaseJoystick();
+    if (AnalyticsManager::instance)
+        AnalyticsManager::instance->SendVideoAdsStarted(kind, where, AdStatusName(adStatus::start));
+    Ads(*this).Show(AdFormat::Interstitial, where);
+    displayingAds = true;
+}
+
+void AdsManager::InterstitailAdsNotAvailable(adPlacements placement) {
+    currentAdPlacement = placement;
+    if (AnalyticsManager::instance)
+        AnalyticsManager::instance->SendVideoAdsAvailable(AdTypeName(adType::interstitial),
+                                                          AdPlacementName(placement));
+}
+
+void AdsManager::ShowRewardedVideo(adPlacements placement, GameObject* target) {
+    MoneySpawnTarget = target;
+    collectedRewardedVideoReward = false;
+    currentAdPlacement = placement;
+    currentAdStatus = adStatus::start;
+    const std::string_view kind = AdTypeName(adType::rewarded);
+    const std::string_view where = AdPlacementName(placement);
+    if (AnalyticsManager::instance) AnalyticsManager::instance->SendVideoAdsAvailable(kind, where);
+    // A countdown in progress is abandoned; the interval stays spent until an ad closes.
+    if (AdCanvasControl::Instance) AdCanvasControl::Instance->DisablePanel();
+    if (!isRewardedAvailable()) return;
+    CollectGarbage();
+    ReleaseJoystick();
+    if (AnalyticsManager::instance)
+        AnalyticsManager::instance->SendVideoAdsStarted(kind, where, AdStatusName(adStatus::start));
+    Ads(*this).Show(AdFormat::Rewarded, where);
+    displayingAds = true;
+}
+
+void AdsManager::rewardedVideoNotAvailable(adPlacements placement) {
+    currentAdPlacement = placement;
+    if (AnalyticsManager::instance)
+        AnalyticsManager::instance->SendVideoAdsAvailable(AdTypeName(adType::rewarded),
+                                                          AdPlacementName(placement));
+}
+
+int AdsManager::CashRewardAmount(World& world) {
+    const SaveStore& saves = world.GetServices().Saves();
+    const PrefStore& prefs = world.GetServices().Prefs();
+    int shelves = saves.GetInt(Constants::AreaKey(Constants::unlockNum, 1), 0) + 1;
+    for (int area = 2; area <= 3; ++area)
+        if (prefs.GetInt(Constants::AreaKey(Constants::Area, area)) == 1)
+            shelves += saves.GetInt(Constants::AreaKey(Constants::unlockNum, area), 0) + 1;
+    return std::max(100, 50 * shelves);
+}
+
+void AdsManager::GiveCashReward() {
+    CashManager* wallet = CashManager::instance;
+    if (!wallet) return;  // no shop on screen: nothing to pay into
+    World& world = GetWorld();
+    if (!ExplodeCashTemplate.name.empty() || ExplodeCashTemplate.build) {
+        GameObject* burst = world.Instantiate(ExplodeCashTemplate, wallet->gameObject);
+        if (auto* cash = burst->GetComponent<ExplodeCash>()) {
+            GameObject* from = MoneySpawnTarget.Get();
+            cash->InitiateExplode(&wallet->transform(), {200, 100}, &wallet->transform(),
+                                  from ? &from->transform : &wallet->transform(), 8);
+        }
+    }
+    wallet->UpdateMoney(CashRewardAmount(world));
+}
+
+void AdsManager::OnAdEvent(const AdEvent& e) {
+    if (e.type == AdEventType::Started) {
+        if (ShowMediationDebugger) LogLine("ads", "the local ad service has no debugger screen");
+        AdSdkInitialized = true;
+        // Consent was settled without the service (it answered after the wait ran out): its
+        // loads failed, and a failed banner is never retried, so ask for it again now.
+        if (consentVerified_ && !bannerAdLoaded) LoadBanner();
+        return;
+    }
+    switch (e.format) {
+        case AdFormat::Banner:
+            if (e.type == AdEventType::Loaded) {
+                bannerAdLoaded = true;
+                if (AreaLoader::instance && AreaLoader::instance->loadingCompleted) ShowBanner();
+            }
+            break;
+        case AdFormat::Interstitial:
+            OnInterstitialEvent(e);
+            break;
+        case AdFormat::Rewarded:
+            OnRewardedEvent(e);
+            break;
+        case AdFormat::Count:
+            break;
+    }
+}
+
+void AdsManager::Outcome(adType kind, adStatus status) {
+    currentAdStatus = status;
+    if (AnalyticsManager::instance)
+        AnalyticsManager::instance->SendVideoAdsWatch(
+            AdTypeName(kind), AdPlacementName(currentAdPlacement), AdStatusName(status));
+}
+
+void AdsManager::Hidden(adType kind) {
+    if (currentAdStatus == adStatus::start) Outcome(kind, adStatus::watched);
+    if (TimerManager::instance) TimerManager::instance->ResetTimer();
+    if (kind == adType::interstitial)
+        LoadInterstitials();
+    else
+        LoadRewardedVideo();
+    displayingAds = false;
+}
+
+void AdsManager::OnInterstitialEvent(const AdEvent& e) {
+    switch (e.type) {
+        case AdEventType::Loaded:
+            intrestitialRetryAttempt = 0;
+            break;
+        case AdEventType::LoadFailed: {
+            // Back off: 2, 4, 8, 16, 32, 64 s, then 64 s for every further failure.
+            ++intrestitialRetryAttempt;
+            const int power = std::min(kLongestBackOffPower, intrestitialRetryAttempt);
+            GetWorld()
+                .Tweens()
+                .DelayedCall(static_cast<float>(1 << power), [this] { LoadInterstitials(); })
+                .SetLink(this);
+            displayingAds = false;
+            break;
+        }
+        case AdEventType::DisplayFailed:
+            LoadInterstitials();
+            displayingAds = false;
+            break;
+        case AdEventType::Clicked:
+            if (currentAdStatus == adStatus::start)
+                Outcome(adType::interstitial, adStatus::clicked);
+            break;
+        case AdEventType::Hidden:
+            Hidden(adType::interstitial);
+            break;
+        default:
+            break;
+    }
+}
+
+void AdsManager::OnRewardedEvent(const AdEvent& e) {
+    switch (e.type) {
+        case AdEventType::LoadFailed:
+            GetWorld()
+                .Tweens()
+                .DelayedCall(kRewardedRetrySeconds, [this] { LoadRewardedVideo(); })
+                .SetLink(this);
+            displayingAds = false;
+            break;
+        case AdEventType::DisplayFailed:
+            LoadRewardedVideo();
+            displayingAds = false;
+            break;
+        case AdEventType::Clicked:
+            if (currentAdStatus == adStatus::start) Outcome(adType::rewarded, adStatus::clicked);
+            break;
+        case AdEventType::Hidden:
+            Hidden(adType::rewarded);
+            break;
+        case AdEventType::RewardReceived:
+            collectedRewardedVideoReward = true;
+            displayingAds = false;
+            // The reward belongs to the placement, never to whoever asked.
+            switch (currentAdPlacement) {
+                case adPlacements::cash_reward:
+                    GiveCashReward();
+                    break;
+                case adPlacements::cash_multiplier:
+                    if (LevelUpBonusPanelControl::Instance)
+                        LevelUpBonusPanelControl::Instance->GiveClaim2X();
+                    break;
+                case adPlacements::rush_hour:
+                    rushHourReward.Invoke();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void AdsManager::Inspect(Inspector& v) {
+    v.Field("InterstitialDelay", InterstitialDelay);
+    v.Field("bannerAdLoaded", bannerAdLoaded);
+    v.Field("bannerAdShown", bannerAdShown);
+    v.Field("displayingAds", displayingAds);
+    v.Field("AdSdkInitialized", AdSdkInitialized);
+    v.Field("intrestitialRetryAttempt", intrestitialRetryAttempt);
+}
+
+}  // namespace sf
