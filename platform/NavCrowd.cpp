@@ -37,6 +37,7 @@ NavCrowd::NavCrowd(const NavFloor& floor, NavQuery& query) : floor_(floor), quer
     agents_.resize(kInitialSlots);
     for (AgentSlot& a : agents_) a.state.corners.reserve(kCornerReserve);
     planQueue_.reserve(kInitialSlots);
+    near_.reserve(kInitialSlots);
 }
 
 void NavCrowd::OnFloorBaked() {
@@ -72,6 +73,7 @@ NavAgentHandle NavCrowd::Add(NavMeshAgent& owner) {
     if (handle.Slot() >= agents_.size()) {  // a peak beyond the records made so far
         agents_.emplace_back();
         agents_.back().state.corners.reserve(kCornerReserve);
+        near_.reserve(agents_.size());
     }
     AgentSlot& a = agents_[handle.Slot()];
     std::vector<Vector3> corners = std::move(a.state.corners);  // keep its reserved buffer
@@ -286,21 +288,31 @@ bool NavCrowd::AtSpot(const AgentSlot& a) const {
 void NavCrowd::Separate(float dt) {
     if (!(separationStrength > 0)) return;
     const float share = std::min(1.0f, separationStrength * dt) * 0.5f;
+    // The agents on the floor packed tight, in slot order: the pair loop then reads a few
+    // bytes per agent instead of walking every free record of a mostly empty crowd.
+    near_.clear();
     for (size_t i = 0; i < agents_.size(); ++i) {
-        AgentSlot& a = agents_[i];
+        const AgentSlot& a = agents_[i];
         if (!a.owner || !a.state.onMesh) continue;
-        const float ra = std::max(0.0f, a.owner->radius);
-        for (size_t j = i + 1; j < agents_.size(); ++j) {
-            AgentSlot& b = agents_[j];
-            if (!b.owner || !b.state.onMesh) continue;
-            const float reach = ra + std::max(0.0f, b.owner->radius);
+        near_.push_back({a.position, XZ(a.state.pathEnd), std::max(0.0f, a.owner->radius),
+                         static_cast<uint32_t>(i)});
+    }
+    const size_t n = near_.size();
+    for (size_t x = 0; x < n; ++x) {
+        const NearAgent& na = near_[x];
+        for (size_t y = x + 1; y < n; ++y) {
+            const NearAgent& nb = near_[y];
+            const float reach = na.radius + nb.radius;
             if (reach <= 0) continue;
-            const Vector2 d = b.position - a.position;
+            const Vector2 d = nb.position - na.position;
             const float d2 = SqrMagnitude(d);
             if (d2 >= (reach + kContactMargin) * (reach + kContactMargin)) continue;
+            const size_t i = na.slot, j = nb.slot;
+            AgentSlot& a = agents_[i];
+            AgentSlot& b = agents_[j];
             // A walker that touches one already at their common spot parks beside it;
             // otherwise a crowd bound for one point would press on it for ever.
-            if (Distance2(XZ(a.state.pathEnd), XZ(b.state.pathEnd)) < 0.01f) {
+            if (Distance2(na.pathEnd, nb.pathEnd) < 0.01f) {
                 if (b.state.hasPath && AtSpot(a)) b.touchedArrived = true;
                 if (a.state.hasPath && AtSpot(b)) a.touchedArrived = true;
             }
@@ -319,8 +331,8 @@ void NavCrowd::Separate(float dt) {
         }
     }
     const float maxStep = std::max(0.0f, maxSeparationSpeed) * dt;
-    for (AgentSlot& a : agents_) {
-        if (!a.owner || !a.state.onMesh) continue;
+    for (const NearAgent& na : near_) {
+        AgentSlot& a = agents_[na.slot];
         Vector2 push = a.push;
         a.push = Vector2(0.0f);
         const float len2 = SqrMagnitude(push);

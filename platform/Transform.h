@@ -74,7 +74,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Matrix4 world_{1.0f};
+    mutable Matrix4 worldInverse_{1.0f};  // of world_ while inverseValid_
     mutable bool dirty_ = true;
+    mutable bool inverseValid_ = false;
 };
 
 }  // namespace sf
