@@ -39,6 +39,7 @@ const Matrix4& Transform::LocalToWorld() const {
         world_ = parent_ ? parent_->LocalToWorld() * local : local;
         dirty_ = false;
         inverseValid_ = false;
+        ++worldVersion_;
     }
     return world_;
 }
