@@ -38,6 +38,8 @@ NavCrowd::NavCrowd(const NavFloor& floor, NavQuery& query) : floor_(floor), quer
     for (AgentSlot& a : agents_) a.state.corners.reserve(kCornerReserve);
     planQueue_.reserve(kInitialSlots);
     near_.reserve(kInitialSlots);
+    order_.reserve(kInitialSlots);
+    contacts_.reserve(kInitialSlots * 4);
 }
 
 void NavCrowd::OnFloorBaked() {
@@ -74,6 +76,8 @@ NavAgentHandle NavCrowd::Add(NavMeshAgent& owner) {
         agents_.emplace_back();
         agents_.back().state.corners.reserve(kCornerReserve);
         near_.reserve(agents_.size());
+        order_.reserve(agents_.size());
+        contacts_.reserve(agents_.size() * 4);
     }
     AgentSlot& a = agents_[handle.Slot()];
     std::vector<Vector3> corners = std::move(a.state.corners);  // keep its reserved buffer
@@ -298,37 +302,63 @@ void NavCrowd::Separate(float dt) {
                          static_cast<uint32_t>(i)});
     }
     const size_t n = near_.size();
+    // Sweep along x for the pairs in reach, then take them in slot order as before, so
+    // the pushes add up in the same order and runs repeat exactly.
+    float maxRadius = 0;
+    order_.clear();
     for (size_t x = 0; x < n; ++x) {
+        maxRadius = std::max(maxRadius, near_[x].radius);
+        order_.push_back(static_cast<uint32_t>(x));
+    }
+    std::sort(order_.begin(), order_.end(), [this](uint32_t p, uint32_t q) {
+        const float a = near_[p].position.x, b = near_[q].position.x;
+        return a < b || (a == b && p < q);
+    });
+    const float window = (maxRadius + maxRadius) + kContactMargin;
+    contacts_.clear();
+    for (size_t p = 0; p < n; ++p) {
+        const uint32_t x = order_[p];
         const NearAgent& na = near_[x];
-        for (size_t y = x + 1; y < n; ++y) {
+        for (size_t q = p + 1; q < n; ++q) {
+            const uint32_t y = order_[q];
             const NearAgent& nb = near_[y];
+            if (nb.position.x - na.position.x >= window) break;  // and so are all after it
             const float reach = na.radius + nb.radius;
             if (reach <= 0) continue;
-            const Vector2 d = nb.position - na.position;
-            const float d2 = SqrMagnitude(d);
-            if (d2 >= (reach + kContactMargin) * (reach + kContactMargin)) continue;
-            const size_t i = na.slot, j = nb.slot;
-            AgentSlot& a = agents_[i];
-            AgentSlot& b = agents_[j];
-            // A walker that touches one already at their common spot parks beside it;
-            // otherwise a crowd bound for one point would press on it for ever.
-            if (Distance2(na.pathEnd, nb.pathEnd) < 0.01f) {
-                if (b.state.hasPath && AtSpot(a)) b.touchedArrived = true;
-                if (a.state.hasPath && AtSpot(b)) a.touchedArrived = true;
-            }
-            const float dist = std::sqrt(d2);
-            const float overlap = reach - dist;
-            if (overlap < kMinOverlap) continue;
-            Vector2 dir;
-            if (dist > 1e-4f) {
-                dir = d / dist;
-            } else {  // exactly on top of each other: a fixed direction per pair
-                const float angle = static_cast<float>(i * 7 + j * 13) * 2.39996323f;
-                dir = {std::cos(angle), std::sin(angle)};
-            }
-            a.push -= dir * (overlap * share);
-            b.push += dir * (overlap * share);
+            if (SqrMagnitude(nb.position - na.position) >=
+                (reach + kContactMargin) * (reach + kContactMargin))
+                continue;
+            contacts_.push_back(static_cast<uint64_t>(std::min(x, y)) << 32 | std::max(x, y));
         }
+    }
+    std::sort(contacts_.begin(), contacts_.end());
+    for (const uint64_t pair : contacts_) {
+        const NearAgent& na = near_[pair >> 32];
+        const NearAgent& nb = near_[pair & 0xffffffffu];
+        const float reach = na.radius + nb.radius;
+        const Vector2 d = nb.position - na.position;
+        const float d2 = SqrMagnitude(d);
+        const size_t i = na.slot, j = nb.slot;
+        AgentSlot& a = agents_[i];
+        AgentSlot& b = agents_[j];
+        // A walker that touches one already at their common spot parks beside it;
+        // otherwise a crowd bound for one point would press on it for ever.
+        if (Distance2(na.pathEnd, nb.pathEnd) < 0.01f) {
+            if (b.state.hasPath && AtSpot(a)) b.touchedArrived = true;
+            if (a.state.hasPath && AtSpot(b)) a.touchedArrived = true;
+        }
+        const float dist = std::sqrt(d2);
+        const float overlap = reach - dist;
+        if (overlap < kMinOverlap) continue;
+        Vector2 dir;
+        if (dist > 1e-4f) {
+            dir = d / dist;
+        } else {  // exactly on top of each other: a fixed direction per pair
+            const float angle = static_cast<float>(i * 7 + j * 13) * 2.39996323f;
+            dir = {std::cos(angle), std::sin(angle)};
+        }
+        a.push -= dir * (overlap * share);
+        b.push += dir * (overlap * share);
     }
     const float maxStep = std::max(0.0f, maxSeparationSpeed) * dt;
     for (const NearAgent& na : near_) {

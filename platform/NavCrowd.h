@@ -107,7 +107,9 @@ private:
         float radius;
         uint32_t slot;
     };
-    std::vector<NearAgent> near_;  // this frame's agents on the floor, in slot order
+    std::vector<NearAgent> near_;     // this frame's agents on the floor, in slot order
+    std::vector<uint32_t> order_;     // near_ by x, for the sweep
+    std::vector<uint64_t> contacts_;  // pairs of near_ in reach, lower index high
     uint64_t nextTicket_ = 1;
 };
 
