@@ -37,6 +37,9 @@ NavCrowd::NavCrowd(const NavFloor& floor, NavQuery& query) : floor_(floor), quer
     agents_.resize(kInitialSlots);
     for (AgentSlot& a : agents_) a.state.corners.reserve(kCornerReserve);
     planQueue_.reserve(kInitialSlots);
+    near_.reserve(kInitialSlots);
+    order_.reserve(kInitialSlots);
+    contacts_.reserve(kInitialSlots * 4);
 }
 
 void NavCrowd::OnFloorBaked() {
@@ -72,6 +75,9 @@ NavAgentHandle NavCrowd::Add(NavMeshAgent& owner) {
     if (handle.Slot() >= agents_.size()) {  // a peak beyond the records made so far
         agents_.emplace_back();
         agents_.back().state.corners.reserve(kCornerReserve);
+        near_.reserve(agents_.size());
+        order_.reserve(agents_.size());
+        contacts_.reserve(agents_.size() * 4);
     }
     AgentSlot& a = agents_[handle.Slot()];
     std::vector<Vector3> corners = std::move(a.state.corners);  // keep its reserved buffer
@@ -286,41 +292,77 @@ bool NavCrowd::AtSpot(const AgentSlot& a) const {
 void NavCrowd::Separate(float dt) {
     if (!(separationStrength > 0)) return;
     const float share = std::min(1.0f, separationStrength * dt) * 0.5f;
+    // The agents on the floor packed tight, in slot order: the pair loop then reads a few
+    // bytes per agent instead of walking every free record of a mostly empty crowd.
+    near_.clear();
     for (size_t i = 0; i < agents_.size(); ++i) {
-        AgentSlot& a = agents_[i];
+        const AgentSlot& a = agents_[i];
         if (!a.owner || !a.state.onMesh) continue;
-        const float ra = std::max(0.0f, a.owner->radius);
-        for (size_t j = i + 1; j < agents_.size(); ++j) {
-            AgentSlot& b = agents_[j];
-            if (!b.owner || !b.state.onMesh) continue;
-            const float reach = ra + std::max(0.0f, b.owner->radius);
+        near_.push_back({a.position, XZ(a.state.pathEnd), std::max(0.0f, a.owner->radius),
+                         static_cast<uint32_t>(i)});
+    }
+    const size_t n = near_.size();
+    // Sweep along x for the pairs in reach, then take them in slot order as before, so
+    // the pushes add up in the same order and runs repeat exactly.
+    float maxRadius = 0;
+    order_.clear();
+    for (size_t x = 0; x < n; ++x) {
+        maxRadius = std::max(maxRadius, near_[x].radius);
+        order_.push_back(static_cast<uint32_t>(x));
+    }
+    std::sort(order_.begin(), order_.end(), [this](uint32_t p, uint32_t q) {
+        const float a = near_[p].position.x, b = near_[q].position.x;
+        return a < b || (a == b && p < q);
+    });
+    const float window = (maxRadius + maxRadius) + kContactMargin;
+    contacts_.clear();
+    for (size_t p = 0; p < n; ++p) {
+        const uint32_t x = order_[p];
+        const NearAgent& na = near_[x];
+        for (size_t q = p + 1; q < n; ++q) {
+            const uint32_t y = order_[q];
+            const NearAgent& nb = near_[y];
+            if (nb.position.x - na.position.x >= window) break;  // and so are all after it
+            const float reach = na.radius + nb.radius;
             if (reach <= 0) continue;
-            const Vector2 d = b.position - a.position;
-            const float d2 = SqrMagnitude(d);
-            if (d2 >= (reach + kContactMargin) * (reach + kContactMargin)) continue;
-            // A walker that touches one already at their common spot parks beside it;
-            // otherwise a crowd bound for one point would press on it for ever.
-            if (Distance2(XZ(a.state.pathEnd), XZ(b.state.pathEnd)) < 0.01f) {
-                if (b.state.hasPath && AtSpot(a)) b.touchedArrived = true;
-                if (a.state.hasPath && AtSpot(b)) a.touchedArrived = true;
-            }
-            const float dist = std::sqrt(d2);
-            const float overlap = reach - dist;
-            if (overlap < kMinOverlap) continue;
-            Vector2 dir;
-            if (dist > 1e-4f) {
-                dir = d / dist;
-            } else {  // exactly on top of each other: a fixed direction per pair
-                const float angle = static_cast<float>(i * 7 + j * 13) * 2.39996323f;
-                dir = {std::cos(angle), std::sin(angle)};
-            }
-            a.push -= dir * (overlap * share);
-            b.push += dir * (overlap * share);
+            if (SqrMagnitude(nb.position - na.position) >=
+                (reach + kContactMargin) * (reach + kContactMargin))
+                continue;
+            contacts_.push_back(static_cast<uint64_t>(std::min(x, y)) << 32 | std::max(x, y));
         }
     }
+    std::sort(contacts_.begin(), contacts_.end());
+    for (const uint64_t pair : contacts_) {
+        const NearAgent& na = near_[pair >> 32];
+        const NearAgent& nb = near_[pair & 0xffffffffu];
+        const float reach = na.radius + nb.radius;
+        const Vector2 d = nb.position - na.position;
+        const float d2 = SqrMagnitude(d);
+        const size_t i = na.slot, j = nb.slot;
+        AgentSlot& a = agents_[i];
+        AgentSlot& b = agents_[j];
+        // A walker that touches one already at their common spot parks beside it;
+        // otherwise a crowd bound for one point would press on it for ever.
+        if (Distance2(na.pathEnd, nb.pathEnd) < 0.01f) {
+            if (b.state.hasPath && AtSpot(a)) b.touchedArrived = true;
+            if (a.state.hasPath && AtSpot(b)) a.touchedArrived = true;
+        }
+        const float dist = std::sqrt(d2);
+        const float overlap = reach - dist;
+        if (overlap < kMinOverlap) continue;
+        Vector2 dir;
+        if (dist > 1e-4f) {
+            dir = d / dist;
+        } else {  // exactly on top of each other: a fixed direction per pair
+            const float angle = static_cast<float>(i * 7 + j * 13) * 2.39996323f;
+            dir = {std::cos(angle), std::sin(angle)};
+        }
+        a.push -= dir * (overlap * share);
+        b.push += dir * (overlap * share);
+    }
     const float maxStep = std::max(0.0f, maxSeparationSpeed) * dt;
-    for (AgentSlot& a : agents_) {
-        if (!a.owner || !a.state.onMesh) continue;
+    for (const NearAgent& na : near_) {
+        AgentSlot& a = agents_[na.slot];
         Vector2 push = a.push;
         a.push = Vector2(0.0f);
         const float len2 = SqrMagnitude(push);

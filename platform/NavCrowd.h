@@ -101,6 +101,15 @@ private:
         uint64_t ticket;  // stale when the agent asked again or left since
     };
     std::vector<PlanRequest> planQueue_;  // oldest request first
+    struct NearAgent {                    // an agent on the floor, as the separation reads it
+        Vector2 position;
+        Vector2 pathEnd;
+        float radius;
+        uint32_t slot;
+    };
+    std::vector<NearAgent> near_;     // this frame's agents on the floor, in slot order
+    std::vector<uint32_t> order_;     // near_ by x, for the sweep
+    std::vector<uint64_t> contacts_;  // pairs of near_ in reach, lower index high
     uint64_t nextTicket_ = 1;
 };
 

@@ -342,9 +342,11 @@ Vector3 SizeOf(const Collider& c) {
 }
 }  // namespace
 
-bool PhysicsWorld::ShapeStillHolds(const Entry& e, const Matrix4& m) {
+bool PhysicsWorld::ShapeStillHolds(const Entry& e, const Matrix4& m, uint64_t version) {
     const Collider& c = *e.collider;
-    return e.shapeValid && m == e.madeFrom && c.center == e.madeCenter && SizeOf(c) == e.madeSize;
+    if (!e.shapeValid || c.center != e.madeCenter || SizeOf(c) != e.madeSize) return false;
+    // The same version is the same matrix; a matrix worked out again may still match.
+    return version == e.madeVersion || m == e.madeFrom;
 }
 
 void PhysicsWorld::RefreshEntry(Entry& e) {
@@ -365,10 +367,15 @@ void PhysicsWorld::RefreshEntry(Entry& e) {
     e.trigger = c.isTrigger;
     e.ignoresTriggers = c.ignoresTriggers && !c.isTrigger;
     const Matrix4& m = c.transform().LocalToWorld();
-    if (ShapeStillHolds(e, m)) return;  // most colliders are fixed in the scene
+    const uint64_t version = c.transform().WorldVersion();
+    if (ShapeStillHolds(e, m, version)) {  // most colliders are fixed in the scene
+        e.madeVersion = version;
+        return;
+    }
     bool bad = false;
     e.shape = MakeShape(c, m, &bad);
     e.madeFrom = m;
+    e.madeVersion = version;
     e.madeCenter = c.center;
     e.madeSize = SizeOf(c);
     e.shapeValid = true;
@@ -695,7 +702,8 @@ size_t PhysicsWorld::OverlapSphere(const Vector3& center, float radius,
         // since, which is most of them; the door asks this every frame.
         const Matrix4& m = c->transform().LocalToWorld();
         bool bad = false;
-        const Shape s = ShapeStillHolds(e, m) ? e.shape : MakeShape(*c, m, &bad);
+        const Shape s =
+            ShapeStillHolds(e, m, c->transform().WorldVersion()) ? e.shape : MakeShape(*c, m, &bad);
         if (!BoundsNear(q, s, 0) || !HeightsOverlap(q, s)) continue;
         if (Test(s, q).separation <= 0) results.push_back(c);
     }

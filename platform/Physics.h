@@ -106,6 +106,7 @@ private:
         PlaneShape shape;
         // What the shape was made from: a collider that did not move or change keeps it.
         Matrix4 madeFrom{0.0f};
+        uint64_t madeVersion = 0;  // the transform's WorldVersion that madeFrom was seen at
         Vector3 madeCenter{0.0f};
         Vector3 madeSize{0.0f};  // box size, or the radius in x
     };
@@ -155,7 +156,7 @@ private:
     void Integrate(float dt);
     void RefreshEntry(Entry& e);
     // The entry's shape was made from this matrix and the collider as it is now.
-    static bool ShapeStillHolds(const Entry& e, const Matrix4& m);
+    static bool ShapeStillHolds(const Entry& e, const Matrix4& m, uint64_t version);
     void FindCandidates(float margin);
     void RefreshSweep();
     void Consider(const SweepItem& a, const SweepItem& b, float margin);

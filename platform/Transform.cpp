@@ -38,6 +38,8 @@ const Matrix4& Transform::LocalToWorld() const {
                         glm::mat4_cast(localRotation_) * glm::scale(Matrix4(1.0f), localScale_);
         world_ = parent_ ? parent_->LocalToWorld() * local : local;
         dirty_ = false;
+        inverseValid_ = false;
+        ++worldVersion_;
     }
     return world_;
 }
@@ -96,7 +98,14 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    return Vector3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+    // Kept with the world matrix: walkers' and lists' parents mostly stand still, and every
+    // SetPosition under a parent asks for it.
+    const Matrix4& m = LocalToWorld();
+    if (!inverseValid_) {
+        worldInverse_ = glm::inverse(m);
+        inverseValid_ = true;
+    }
+    return Vector3(worldInverse_ * glm::vec4(world, 1.0f));
 }
 
 Vector3 Transform::TransformDirection(const Vector3& local) const {

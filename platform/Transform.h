@@ -2,6 +2,8 @@
 // parent; world values are derived and cached until something above changes.
 #pragma once
 
+#include <cstdint>
+
 #include <string_view>
 #include <vector>
 
@@ -45,6 +47,12 @@ public:
     void LookAt(const Vector3& worldPoint);
 
     const Matrix4& LocalToWorld() const;
+    // Changes whenever LocalToWorld is worked out anew (it may come out the same): equal
+    // versions of one transform mean an equal matrix, without comparing sixteen numbers.
+    uint64_t WorldVersion() const {
+        LocalToWorld();
+        return worldVersion_;
+    }
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const;
@@ -74,7 +82,10 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Matrix4 world_{1.0f};
+    mutable Matrix4 worldInverse_{1.0f};  // of world_ while inverseValid_
+    mutable uint64_t worldVersion_ = 0;
     mutable bool dirty_ = true;
+    mutable bool inverseValid_ = false;
 };
 
 }  // namespace sf

@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollRect.h"
 
+#include <cmath>
 #include <limits>
 
 #include "platform/Inspector.h"
@@ -35,13 +36,25 @@ bool ScrollRect::Bounds(sf::Rect& contentBounds, sf::Rect& viewBounds) const {
         }
     }
     contentBounds = sf::Rect::MinMax(center - size * 0.5f, center + size * 0.5f);
-    return true;
+    // A view scaled to nothing (a panel shrunk away) has no inverse: no bounds, rather than
+    // not-a-number positions that never compare equal and so are reported every frame.
+    auto finite = [](const sf::Rect& r) {
+        return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
+               std::isfinite(r.height);
+    };
+    return finite(contentBounds) && finite(viewBounds);
 }
 
 Vector2 ScrollRect::NormalizedPosition() const {
-    sf::Rect c, v;
-    if (!Bounds(c, v)) return Vector2(0.0f);
     Vector2 n(0.0f);
+    TryNormalizedPosition(n);
+    return n;
+}
+
+bool ScrollRect::TryNormalizedPosition(Vector2& n) const {
+    sf::Rect c, v;
+    n = Vector2(0.0f);
+    if (!Bounds(c, v)) return false;
     for (int i = 0; i < 2; ++i) {
         const float hidden = c.Size()[i] - v.Size()[i];
         if (hidden <= 1e-4f)
@@ -49,7 +62,7 @@ Vector2 ScrollRect::NormalizedPosition() const {
         else
             n[i] = (v.Min()[i] - c.Min()[i]) / hidden;
     }
-    return n;
+    return true;
 }
 
 void ScrollRect::SetNormalizedPosition(float value, int axis) {
@@ -83,8 +96,8 @@ void ScrollRect::Clamp() {
 // content (or the first one) only sets that position.
 void ScrollRect::TakeBaseline() {
     if (baselineFor_ == content) return;
+    if (!TryNormalizedPosition(lastNotified_)) return;  // taken once the view has a size
     baselineFor_ = content;
-    lastNotified_ = NormalizedPosition();
 }
 
 void ScrollRect::NotifyIfChanged() {
@@ -92,8 +105,8 @@ void ScrollRect::NotifyIfChanged() {
         TakeBaseline();
         return;
     }
-    const Vector2 n = NormalizedPosition();
-    if (n == lastNotified_) return;
+    Vector2 n;
+    if (!TryNormalizedPosition(n) || n == lastNotified_) return;
     lastNotified_ = n;
     onValueChanged.Invoke(n);
 }

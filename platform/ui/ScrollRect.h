@@ -43,6 +43,7 @@ private:
     RectTransform* View() const;
     // Content and view bounds in the viewport's local space; false without content.
     bool Bounds(sf::Rect& contentBounds, sf::Rect& viewBounds) const;
+    bool TryNormalizedPosition(Vector2& n) const;  // false (and 0) without bounds
     void SetNormalizedPosition(float value, int axis);
     void Clamp();
     void TakeBaseline();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -712,6 +713,18 @@ TEST_F(ScrollTest, SettingTheNormalizedPositionScrollsAndReports) {
     EXPECT_EQ(values, (std::vector<float>{0.0f, 1.0f}));
     world.Tick(kFrame);
     EXPECT_EQ(values.size(), 2u);  // no change, no report
+}
+
+TEST_F(ScrollTest, AViewScaledToNothingReportsNoPositionFrameAfterFrame) {
+    viewport->transform().SetLocalScale(Vector3(0.0f));  // a panel shrunk away
+    for (int i = 0; i < 5; ++i) world.Tick(kFrame);
+    EXPECT_TRUE(values.empty());
+    scroll->SetVerticalNormalizedPosition(0.0f);  // nothing to scroll, nothing broken
+    EXPECT_TRUE(std::isfinite(content->anchoredPosition.y));
+    viewport->transform().SetLocalScale(Vector3(1.0f));
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    EXPECT_NEAR(content->anchoredPosition.y, 600, 1e-3f);
+    EXPECT_EQ(values, (std::vector<float>{0.0f}));
 }
 
 TEST_F(ScrollTest, ContentShorterThanTheViewportStaysPinnedToTheTop) {
