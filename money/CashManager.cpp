@@ -10,6 +10,7 @@ namespace sf {
 
 void CashManager::Awake() {
     instance = this;
+    OnMoneyIncreased.Reserve(64);  // buttons listen while shown: opening a panel grows nothing
     money = GetWorld().GetServices().Saves().GetInt(Keys::Money.Name(), Keys::Money.Int());
     ShowMoney();
 }

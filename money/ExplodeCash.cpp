@@ -25,6 +25,33 @@ void ExplodeCash::InitiateExplode(Transform* _spawnParent, Vector2 _BoxSixe, Tra
     ExplodeCashImage();
 }
 
+void ExplodeCash::Prepare(Transform* parent, int count) {
+    kept_ = true;
+    SpawnParent = parent;
+    if (!parent) return;
+    pictures_.reserve(static_cast<size_t>(count) + 8);
+    for (int i = 0; i < count; ++i) {
+        GameObject* pic = GetWorld().Instantiate(picture, parent->gameObject);
+        pic->SetActive(false);
+        pictures_.push_back(pic);
+    }
+}
+
+GameObject* ExplodeCash::TakePicture() {
+    World& world = GetWorld();
+    if (!kept_) return world.Instantiate(picture, SpawnParent->gameObject);
+    for (GameObject* pic : pictures_) {
+        if (pic->ActiveSelf() || pic->transform.Parent() != SpawnParent) continue;
+        pic->SetActive(true);
+        pic->transform.SetAsLastSibling();  // drawn over the rest, as a fresh copy would be
+        return pic;
+    }
+    // Every picture is still flying from the last burst: one more, kept from now on.
+    GameObject* pic = world.Instantiate(picture, SpawnParent->gameObject);
+    pictures_.push_back(pic);
+    return pic;
+}
+
 Vector3 ExplodeCash::GenerateRadomPosition(float posx, float posy, float posz) {
     Random& r = GetWorld().random;
     return {r.Range(-posx, posx), r.Range(-posy, posy), r.Range(-posz, posz)};
@@ -38,7 +65,7 @@ void ExplodeCash::ExplodeCashImage() {
         TweenManager& tweens = world.Tweens();
         const Vector3 from = SpawnTarget->Position();
         for (int i = 0; i < cashSpawnAmount; ++i) {
-            GameObject* pic = world.Instantiate(picture, SpawnParent->gameObject);
+            GameObject* pic = TakePicture();
             pic->transform.SetPosition(from);
             tweens.Move(pic, from + GenerateRadomPosition(BoxSize.x, BoxSize.y, 0), kPopSeconds)
                 .SetEase(Ease::OutBack);
@@ -52,11 +79,14 @@ void ExplodeCash::ExplodeCashImage() {
                         HapticManager::instance->PlayHaptic(HapticType::LightImpact);
                     ++picturesArrived;
                     pic->SetActive(false);
-                    pic->GetWorld().Destroy(pic);
+                    if (!kept_) pic->GetWorld().Destroy(pic);
                 });
         }
     }
-    world.Tweens().DelayedCall(kLifetime, [this] { GetWorld().Destroy(gameObject); }).SetLink(this);
+    if (!kept_)
+        world.Tweens()
+            .DelayedCall(kLifetime, [this] { GetWorld().Destroy(gameObject); })
+            .SetLink(this);
 }
 
 void ExplodeCash::Inspect(Inspector& v) {

@@ -41,6 +41,7 @@ const char* AdFormatName(AdFormat format);  // "interstitial", "rewarded", "bann
 
 class AdService {
 public:
+    AdService() { callbacks.Reserve(64); }  // every rewarded button listens while shown
     virtual ~AdService() = default;
 
     // Start-up and consent.

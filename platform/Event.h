@@ -69,6 +69,11 @@ public:
         --depth_;
         if (depth_ == 0) Compact();
     }
+    // Room for `n` subscribers, so subscribing during play does not grow the list.
+    void Reserve(size_t n) {
+        entries_.reserve(n);
+        added_.reserve(n);
+    }
     size_t Count() const {
         size_t n = 0;
         for (const auto& e : entries_) n += e.owner != nullptr;

@@ -64,6 +64,8 @@ public:
     size_t ChildCount() const { return children_.size(); }
     Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     const std::vector<Transform*>& Children() const { return children_; }
+    // Room for `n` children, for a spot that gets its children during play.
+    void ReserveChildren(size_t n) { children_.reserve(n); }
     // Finds a descendant by a slash-separated path of names ("Slots/Slot3").
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;  // true for itself too

@@ -18,6 +18,7 @@ namespace {
 constexpr int kBonusPerLevel = 25;
 constexpr float kMessageSeconds = 1.25f;
 constexpr std::string_view kLevelUpdated = "LEVEL UPDATED";
+constexpr int kBurstPictures = 8;
 
 void Show(GameObject* go, bool on) {
     if (go) go->SetActive(on);
@@ -26,6 +27,11 @@ void Show(GameObject* go, bool on) {
 
 void LevelUpBonusPanelControl::Awake() {
     Instance = this;
+    if (uiExplodeCash.build && moneyDisplay) {
+        GameObject* go = GetWorld().Instantiate(uiExplodeCash, moneyDisplay->gameObject);
+        burst_ = go ? go->GetComponent<ExplodeCash>() : nullptr;
+        if (burst_) burst_->Prepare(moneyDisplay, kBurstPictures);
+    }
 }
 
 void LevelUpBonusPanelControl::OnDestroy() {
@@ -91,11 +97,9 @@ void LevelUpBonusPanelControl::Claim(int multiplier, GameObject* from) {
     if (claiming_ || !playerUpgradeManager || !playerUpgradeManager->ShouldUpdateLevel) return;
     claiming_ = true;
     World& world = GetWorld();
-    if (uiExplodeCash.build && moneyDisplay && from) {
-        GameObject* burst = world.Instantiate(uiExplodeCash, moneyDisplay->gameObject);
-        if (auto* cash = burst ? burst->GetComponent<ExplodeCash>() : nullptr)
-            cash->InitiateExplode(moneyDisplay, {200, 100}, moneyDisplay, &from->transform, 8);
-    }
+    if (burst_ && moneyDisplay && from)
+        burst_->InitiateExplode(moneyDisplay, {200, 100}, moneyDisplay, &from->transform,
+                                kBurstPictures);
     if (CashManager::instance)
         CashManager::instance->UpdateMoney(multiplier * kBonusPerLevel *
                                            playerUpgradeManager->currentLevel);

@@ -12,6 +12,7 @@
 
 namespace sf {
 
+class ExplodeCash;
 class Image;
 class PlayerUpgradeManager;
 class Text;
@@ -22,7 +23,7 @@ public:
     static inline LevelUpBonusPanelControl* Instance = nullptr;
 
     PlayerUpgradeManager* playerUpgradeManager = nullptr;  // gives currentLevel
-    Prefab uiExplodeCash;                                  // the cash burst, copied per claim
+    Prefab uiExplodeCash;                                  // the cash burst, made once
     Text* BonusText = nullptr;
     GameObject* titleText = nullptr;
     GameObject* claimButton = nullptr;
@@ -57,6 +58,7 @@ private:
     void Claim(int multiplier, GameObject* from);
     void OnAdEvent(const AdEvent& e);
     bool claiming_ = false;  // a claim is under way: the second press of a frame pays nothing
+    ExplodeCash* burst_ = nullptr;  // kept under moneyDisplay, so a claim builds nothing
 };
 
 }  // namespace sf

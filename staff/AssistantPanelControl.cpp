@@ -24,13 +24,17 @@ void Show(GameObject* go, bool on) {
 void AssistantPanelControl::EnablePanel(AssitantPanelState _assitantPanelState, int price) {
     if (Logo) Logo->sprite = LogoSprite;
     assistantPanelState = _assitantPanelState;
-    gameObject->name = std::string(ShelfTypeName(shelfType)) + " Unlock Panel";
+    // Built in place: the name's and the text's room from the build is reused.
+    gameObject->name.assign(ShelfTypeName(shelfType));
+    gameObject->name += " Unlock Panel";
     if (UnlockButton) {
         UnlockButton->Price = price;
         UnlockButton->UpdateButton();
     }
-    if (AssistantName)
-        AssistantName->text = "Assistant " + std::to_string(static_cast<int>(shelfType) + 1);
+    if (AssistantName) {
+        AssistantName->text.assign("Assistant ");
+        AssistantName->text += std::to_string(static_cast<int>(shelfType) + 1);  // fits inline
+    }
     const bool buttons = assistantPanelState == AssitantPanelState::ShelfUnlocked;
     Show(UnlockedTick, assistantPanelState == AssitantPanelState::AssitantUnlocked);
     Show(UnlockButton, buttons);

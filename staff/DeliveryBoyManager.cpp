@@ -28,6 +28,7 @@ constexpr float kAtSpot = 0.6f;          // metres from its shelf's spot that co
 
 void DeliveryBoyManager::Awake() {
     Inventory.reserve(32);
+    if (SpawnPos) SpawnPos->ReserveChildren(32);  // the carried stack is parented there
     if (!agent) agent = GetComponent<NavMeshAgent>();
 }
 
