@@ -42,6 +42,7 @@
 #include "progression/TutorialManager.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
+#include "scenes/TruckData.h"
 #include "staff/AssistantUnlockPanelControl.h"
 #include "staff/AssistantUpdateManager.h"
 #include "staff/DeliveryBoyManager.h"
@@ -112,6 +113,7 @@ struct Built {
     CashManager* wallet = nullptr;
     GeneralNotificationControl* notification = nullptr;
     CameraFollower* follower = nullptr;
+    Canvas* hud = nullptr;
 };
 
 void BuildFloor(Scene& s, const AreaDesign& d, GameObject* root) {
@@ -349,7 +351,7 @@ void BuildPlayerAndCamera(Scene& s, Built& b) {
 }
 
 void BuildInterface(Scene& s, const AreaDesign& d, Built& b) {
-    Canvas* hud = ScreenCanvas(s, "HUD");
+    Canvas* hud = b.hud = ScreenCanvas(s, "HUD");
     // The joystick, first so that every panel and button lies above it: the whole screen
     // takes the finger; the pad (220 px) appears under it and the knob (90 px) travels to the
     // pad's rim.
@@ -422,6 +424,7 @@ void BuildPools(Scene& s, const AreaDesign& d) {
     holder->moneyPooler->prefab = BillPrefab(false);
     holder->moneyPoolerTruck = make("TruckMoney")->AddComponent<MoneyPooler>();
     holder->moneyPoolerTruck->prefab = BillPrefab(true);
+    holder->moneyPoolerTruck->numberOfItems = 48;  // the largest order (28 pieces) pays 43
     holder->customerPooler = make("Customers")->AddComponent<CustomerPooler>();
     holder->customerPooler->prefab = CustomerPrefab();
     // A full shop holds about 30 customers at once; the pool search does not wrap round, so
@@ -457,7 +460,6 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     AddLookPart(*tutorial->MapNavigator, "Arrow", MeshShape::Cone, {0.4f, 0.6f, 0.4f}, d.accent);
     Node(s, tutorial->MapNavigator, "CameraTarget", Vector3(0.0f));
     tutorial->MapNavigator->SetActive(false);
-    Node(s, managers, "Truck", {14, 0, -16})->AddComponent<TruckManager>();
 
     BuildPlayerAndCamera(s, b);
     data.player = b.player;
@@ -578,6 +580,7 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     }
 
     BuildInterface(s, d, b);
+    BuildTruck(s, d, {b.data, tutorial, b.shelves, &b.player->transform(), b.hud});
 
     // The player's references.
     PlayerManager& player = *b.player;

@@ -343,9 +343,7 @@ void AutoPlayer::NoteSkips() {
         money >= hire->unlockPrice[hired])
         Skip(assistantsNoted_, "assistants: the first is affordable at $" + std::to_string(money) +
                                    ", but there is no hiring panel to tap");
-    if (!truckNoted_ && TruckManager::instance && TruckManager::instance->calls > 0)
-        Skip(truckNoted_,
-             "truck orders: a truck was called, but the delivery truck does not come yet");
+
     if (!spotNoted_ && failedSpot_ && spotFailures_ >= kSpotTries)
         Skip(spotNoted_, "spot " + failedSpot_->gameObject->Path() +
                              ": standing on it did not start the purchase");

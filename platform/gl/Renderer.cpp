@@ -91,7 +91,15 @@ bool Renderer::Init(const RendererConfig& config) {
     pictures_.push_back({"white", atlas_.White()});
     for (const PictureSpec& spec : config.pictures) {
         if (Picture(spec.name)) continue;
-        const PictureImage img = DrawPicture(spec.name, spec.color, config.pictureSize);
+        PictureImage img;
+        if (spec.paint && config.pictureSize >= 4) {
+            Painter painter(config.pictureSize);
+            spec.paint(painter, spec.color);
+            img = painter.Finish();
+        } else {
+            img = DrawPicture(spec.paintAs.empty() ? spec.name : spec.paintAs, spec.color,
+                              config.pictureSize);
+        }
         if (img.Empty()) {
             LogLine("render", "no way to paint a picture named '" + spec.name + "'; skipped");
             continue;

@@ -38,8 +38,12 @@ class Text;
 class World;
 
 struct PictureSpec {
-    std::string name;  // a picture the painter knows (see kPictureNames)
+    std::string name;  // a picture the painter knows (see kPictureNames), or the front end's
     Color color;       // its main colour
+    // A front end's own picture: painted by this, or as the known picture `paintAs` (a
+    // second colour of one), instead of by `name`.
+    void (*paint)(Painter&, const Color&) = nullptr;
+    std::string paintAs{};
 };
 
 struct RendererConfig {

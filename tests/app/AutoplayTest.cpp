@@ -128,15 +128,23 @@ TEST(SoakChecker, ReportsEachBrokenInvariant) {
         const char* expected;
     };
     auto apples = [] { return DataManager::Instance->AppleList; };
+    // A shelf holding items; which ones customers emptied by now depends on the seed.
+    auto stocked = [] {
+        for (int i = 0; i < kProductCount; ++i)
+            if (ShelfManager* s = DataManager::Instance->ShelfList(static_cast<ProductType>(i));
+                s && !s->Inventory.empty())
+                return s;
+        return DataManager::Instance->AppleList;
+    };
     const Case cases[] = {
         {"count off by one", [&] { apples()->count += 1; }, "Shelves/AppleShelf/Shelf: count "},
         {"an item in two places",
-         [&] { DataManager::Instance->player->Inventory.push_back(apples()->Inventory.back()); },
+         [&] { DataManager::Instance->player->Inventory.push_back(stocked()->Inventory.back()); },
          " is in 2 places"},
         {"an item lost", [] { ItemPoolControl::Instance->PoolAItem(ProductType::Type02); },
          "is taken from its pool but in no place"},
-        {"a shelved item marked free", [&] { apples()->Inventory.back()->inUse = false; },
-         "is in shelf Shelves/AppleShelf/Shelf but free in its pool"},
+        {"a shelved item marked free", [&] { stocked()->Inventory.back()->inUse = false; },
+         "/Shelf but free in its pool"},
         {"money written past the wallet", [] { CashManager::instance->money += 5; },
          "the wallet holds"},
         {"money spent on nothing", [] { CashManager::instance->UpdateMoney(-10); },
