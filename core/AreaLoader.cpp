@@ -1,7 +1,7 @@
 #include "core/AreaLoader.h"
 
-#include "core/Constants.h"
 #include "core/DataManager.h"
+#include "core/Keys.h"
 #include "core/SaveManager.h"
 #include "platform/Inspector.h"
 #include "platform/Services.h"
@@ -30,7 +30,8 @@ void AreaLoader::LoadScene(int areaNumber) {
     GetWorld().Tweens().DelayedCall(appearDelay, [this] { loadingCompleted = true; }).SetLink(this);
     if (gameStart) {
         gameStart = false;
-        areaNumber = GetWorld().GetServices().Prefs().GetInt(Constants::CurrentArea, 1);
+        areaNumber = GetWorld().GetServices().Prefs().GetInt(Keys::CurrentArea.Name(),
+                                                             Keys::CurrentArea.Int());
         currentArea = previousArea = areaNumber;
     } else {
         previousArea = currentArea;
@@ -44,7 +45,7 @@ void AreaLoader::OnSceneLoaded(Scene& scene) {
     const int index = scene.buildIndex;
     if (index < 1 || index > 3) return;
     currentArea = index;
-    GetWorld().GetServices().Prefs().SetInt(Constants::CurrentArea, index);
+    GetWorld().GetServices().Prefs().SetInt(Keys::CurrentArea.Name(), index);
 }
 
 void AreaLoader::OnApplicationPause(bool paused) {

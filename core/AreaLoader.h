@@ -1,6 +1,7 @@
 // AreaLoader: the long-lived scene loader. At app start it loads the shop area played last;
 // later the map and the shops ask it to load another scene. It saves a shop area before
-// leaving it and when the app is paused or quits.
+// leaving it and when the app is paused or quits. One of the managers at the top of the game
+// (see DataManager.h).
 #pragma once
 
 #include "core/Singleton.h"

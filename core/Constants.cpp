@@ -1,7 +1,7 @@
 #include "core/Constants.h"
 
+#include "core/Wiring.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
 
@@ -15,7 +15,7 @@ std::string Constants::AreaKey(std::string_view stem, int area) {
 
 void Constants::EnticingAnimation(GameObject* object, float InitialScale, float StartDelay) {
     if (!object) {
-        LogLine("constants", "EnticingAnimation needs an object");
+        WiringFault("constants", "EnticingAnimation needs an object");
         return;
     }
     // The wait carries the object's name too, so a kill before it ends also stops the pulse;

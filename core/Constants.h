@@ -1,4 +1,5 @@
-// Constants: the stems of the storage keys (each holds its own name), the tutorial texts and
+// Constants: the stems of the storage keys (each holds its own name; core/Keys.h gives each
+// key its store, type and default, and is what readers and writers use), the tutorial texts and
 // the shared attention pulse. A per-area key is the stem followed by the area number.
 #pragma once
 

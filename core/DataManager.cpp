@@ -1,6 +1,6 @@
 #include "core/DataManager.h"
 
-#include "core/Constants.h"
+#include "core/Keys.h"
 #include "customers/CashCounterManager.h"
 #include "customers/CustomerSpawner.h"
 #include "customers/InitialCustomerManager.h"
@@ -21,43 +21,6 @@ namespace sf {
 
 namespace {
 
-// The eight-fold fields in product order, so that loops read like the design's lists.
-struct ProductFields {
-    std::string_view shelfKey;      // "apple" …
-    std::string_view assistantKey;  // "appled" …
-    bool DataManager::*unlocked;
-    bool DataManager::*hired;
-    GameObject* DataManager::*shelf;
-    GameObject* DataManager::*inventory;
-    ShelfManager* DataManager::*list;
-    GameObject* DataManager::*spot;
-    GameObject* DataManager::*boy;
-};
-
-using D = DataManager;
-const ProductFields kProducts[kProductCount] = {
-    {Constants::apple, Constants::appled, &D::apple, &D::appleD, &D::appleShelf, &D::appleInv,
-     &D::AppleList, &D::AppleUn, &D::appleBoy},
-    {Constants::milk, Constants::milkd, &D::milk, &D::milkD, &D::milkShelf, &D::milkInv,
-     &D::MilkList, &D::MilkUn, &D::milkBoy},
-    {Constants::water, Constants::waterd, &D::water, &D::waterD, &D::waterShelf, &D::waterInv,
-     &D::WaterList, &D::WaterUn, &D::waterBoy},
-    {Constants::cereal, Constants::cereald, &D::cereal, &D::cerealD, &D::cerealShelf, &D::cerealInv,
-     &D::CerealList, &D::CerealUn, &D::cerealBoy},
-    {Constants::banana, Constants::bananad, &D::banana, &D::bananaD, &D::bananaShelf, &D::bananaInv,
-     &D::BananaList, &D::BananaUn, &D::bananaBoy},
-    {Constants::egg, Constants::eggd, &D::egg, &D::eggD, &D::eggShelf, &D::eggInv, &D::EggList,
-     &D::EggUn, &D::eggBoy},
-    {Constants::fish, Constants::fishd, &D::fish, &D::fishD, &D::fishShelf, &D::fishInv,
-     &D::FishList, &D::FishUn, &D::fishBoy},
-    {Constants::meat, Constants::meatd, &D::meat, &D::meatD, &D::meatShelf, &D::meatInv,
-     &D::MeatList, &D::MeatUn, &D::meatBoy},
-};
-
-const ProductFields& Of(ProductType t) {
-    return kProducts[static_cast<size_t>(t) % kProductCount];
-}
-
 // Keys that the first-run reset always writes are read without a default. Should one be
 // missing all the same (a damaged save), the store says so once and the scene's value stays.
 void LoadRequired(const SaveStore& s, const std::string& key, bool& field) {
@@ -76,58 +39,78 @@ void Show(GameObject* go, bool on) {
 
 }  // namespace
 
+using D = DataManager;
+const ProductFields<D, bool> D::ShelvesUnlocked{
+    {&D::apple, &D::milk, &D::water, &D::cereal, &D::banana, &D::egg, &D::fish, &D::meat}};
+const ProductFields<D, bool> D::AssistantsHired{
+    {&D::appleD, &D::milkD, &D::waterD, &D::cerealD, &D::bananaD, &D::eggD, &D::fishD, &D::meatD}};
+const ProductFields<D, GameObject*> D::ShelfObjects{{&D::appleShelf, &D::milkShelf, &D::waterShelf,
+                                                     &D::cerealShelf, &D::bananaShelf, &D::eggShelf,
+                                                     &D::fishShelf, &D::meatShelf}};
+const ProductFields<D, GameObject*> D::InventoryObjects{{&D::appleInv, &D::milkInv, &D::waterInv,
+                                                         &D::cerealInv, &D::bananaInv, &D::eggInv,
+                                                         &D::fishInv, &D::meatInv}};
+const ProductFields<D, GameObject*> D::UnlockSpots{{&D::AppleUn, &D::MilkUn, &D::WaterUn,
+                                                    &D::CerealUn, &D::BananaUn, &D::EggUn,
+                                                    &D::FishUn, &D::MeatUn}};
+const ProductFields<D, GameObject*> D::Assistants{{&D::appleBoy, &D::milkBoy, &D::waterBoy,
+                                                   &D::cerealBoy, &D::bananaBoy, &D::eggBoy,
+                                                   &D::fishBoy, &D::meatBoy}};
+const ProductFields<D, ShelfManager*> D::ShelfLists{{&D::AppleList, &D::MilkList, &D::WaterList,
+                                                     &D::CerealList, &D::BananaList, &D::EggList,
+                                                     &D::FishList, &D::MeatList}};
+
 bool& DataManager::ShelfUnlocked(ProductType t) {
-    return this->*Of(t).unlocked;
+    return ShelvesUnlocked(*this, t);
 }
 bool& DataManager::AssistantHired(ProductType t) {
-    return this->*Of(t).hired;
+    return AssistantsHired(*this, t);
 }
 GameObject* DataManager::ShelfObject(ProductType t) const {
-    return this->*Of(t).shelf;
+    return ShelfObjects(*this, t);
 }
 GameObject* DataManager::InventoryObject(ProductType t) const {
-    return this->*Of(t).inventory;
+    return InventoryObjects(*this, t);
 }
 ShelfManager* DataManager::ShelfList(ProductType t) const {
-    return this->*Of(t).list;
+    return ShelfLists(*this, t);
 }
 GameObject* DataManager::UnlockSpot(ProductType t) const {
-    return this->*Of(t).spot;
+    return UnlockSpots(*this, t);
 }
 GameObject* DataManager::Assistant(ProductType t) const {
-    return this->*Of(t).boy;
+    return Assistants(*this, t);
 }
 
 void DataManager::Awake() {
     Instance = this;
     Services& services = GetWorld().GetServices();
     const SaveStore& saves = services.Saves();
-    auto key = [this](std::string_view stem) { return Constants::AreaKey(stem, areaNumber); };
+    const int area = areaNumber;
 
-    const std::string priceKey = key(Constants::price);
+    const std::string priceKey = Keys::PriceLadder.For(area);
     if (saves.HasKey(priceKey)) {
         std::vector<int32_t> ladder = saves.GetIntArray(priceKey, {});
         if (!ladder.empty()) unlockPrice.assign(ladder.begin(), ladder.end());
     }
-    LoadRequired(saves, key(Constants::unlockNum), shelfUnlockNumber);
-    for (const ProductFields& p : kProducts)
-        LoadRequired(saves, key(p.shelfKey), this->*p.unlocked);
-    if (c1) LoadRequired(saves, key(Constants::c1), c1->spawnTime);
-    if (c2) LoadRequired(saves, key(Constants::c2), c2->spawnTime);
-    if (assistantUpdateManager) {
-        LoadRequired(saves, std::string(Constants::hr1), assistantUpdateManager->currentRadious);
-        LoadRequired(saves, std::string(Constants::hs1), assistantUpdateManager->currentSpeed);
-        LoadRequired(saves, std::string(Constants::hc1), assistantUpdateManager->currentCapacity);
+    LoadRequired(saves, Keys::ShelvesBought.For(area), shelfUnlockNumber);
+    for (ProductType t : kAllProducts)
+        LoadRequired(saves, Keys::ShelfBought[ProductIndex(t)].For(area), ShelfUnlocked(t));
+    if (c1) LoadRequired(saves, Keys::SpawnTime1.For(area), c1->spawnTime);
+    if (c2) LoadRequired(saves, Keys::SpawnTime2.For(area), c2->spawnTime);
+    if (AssistantUpdateManager* a = assistantUpdateManager) {
+        LoadRequired(saves, std::string(Keys::AssistantRadius.Name()), a->currentRadious);
+        LoadRequired(saves, std::string(Keys::AssistantSpeed.Name()), a->currentSpeed);
+        LoadRequired(saves, std::string(Keys::AssistantCapacity.Name()), a->currentCapacity);
     }
     if (shelfUnlockNumber >= 1 && areaNumber == 1 && staffDesk &&
-        saves.GetInt(Constants::TutorialIndex, 0) >= 5)
+        saves.GetInt(Keys::TutorialIndex.Name(), 0) >= 5)
         staffDesk->transform.SetLocalScale(Vector3(1.0f));
 
     UpdatePrice();
 
-    if (shelfUnlockNumber >= 3) {
-        for (size_t i = 3; i <= 6 && i < unlockers.size(); ++i)
-            if (unlockers[i]) unlockers[i]->gameObject->SetActive(true);
+    if (shelfUnlockNumber >= kBackRowOpensAfter) {
+        ShowBackRowSpots();
         if (shelfUnlockNumber >= 7 && areaNumber == 1 && player && player->tutorial &&
             player->tutorial->MapNavigator)
             player->tutorial->MapNavigator->SetActive(true);
@@ -136,9 +119,9 @@ void DataManager::Awake() {
                 if (unlockers[i]) unlockers[i]->gameObject->SetActive(true);
     }
 
-    for (const ProductFields& p : kProducts)
-        LoadRequired(saves, key(p.assistantKey), this->*p.hired);
-    numOfAssitantUnlocked = saves.GetInt(key(Constants::numberOfAssitantUnlocked), 0);
+    for (ProductType t : kAllProducts)
+        LoadRequired(saves, Keys::AssistantHired[ProductIndex(t)].For(area), AssistantHired(t));
+    numOfAssitantUnlocked = saves.GetInt(Keys::AssistantsUnlocked.For(area), 0);
 
     LoadData();
 
@@ -153,17 +136,16 @@ void DataManager::OnDestroy() {
 }
 
 void DataManager::LoadData() {
-    for (int i = 0; i < kProductCount; ++i) {
-        const ProductFields& p = kProducts[i];
-        if (!(this->*p.unlocked)) continue;
-        Show(this->*p.shelf, true);
-        Show(this->*p.inventory, true);
-        if (i != 0) Show(this->*p.spot, false);  // the apple shelf has no spot to hide
+    for (ProductType t : kAllProducts) {
+        if (!ShelfUnlocked(t)) continue;
+        Show(ShelfObject(t), true);
+        Show(InventoryObject(t), true);
+        if (t != ProductType::Type01) Show(UnlockSpot(t), false);  // the apple shelf has none
     }
-    for (const ProductFields& p : kProducts) {
-        GameObject* boy = this->*p.boy;
-        if (!(this->*p.hired) || !boy) continue;
-        if (GameObject* shelf = this->*p.shelf) {
+    for (ProductType t : kAllProducts) {
+        GameObject* boy = Assistant(t);
+        if (!AssistantHired(t) || !boy) continue;
+        if (GameObject* shelf = ShelfObject(t)) {
             Vector3 at = shelf->transform.Position();
             at.z -= 3.0f;  // the assistant waits in front of its shelf
             boy->transform.SetPosition(at);
@@ -198,17 +180,17 @@ void DataManager::ReduceSpawnTime(float reduceAmount) {
 
 void DataManager::Start() {
     PrefStore& prefs = GetWorld().GetServices().Prefs();
-    if (prefs.GetInt(Constants::GameOpened) == 0) prefs.SetInt(Constants::GameOpened, 1);
+    if (prefs.GetInt(Keys::GameOpened.Name()) == 0) prefs.SetInt(Keys::GameOpened.Name(), 1);
     InitialCustomerSpawner();
 }
 
 void DataManager::InitialCustomerSpawner() {
-    if (apple && GetWorld().GetServices().Prefs().GetInt(Constants::FirstCustomer) == 1)
+    if (apple && GetWorld().GetServices().Prefs().GetInt(Keys::FirstCustomer.Name()) == 1)
         ActivateFirstCustomer();
     if (!initialCustomerManager) return;
-    for (int i = 1; i < kProductCount; ++i) {
-        const auto t = static_cast<ProductType>(i);
-        if (ShelfUnlocked(t)) initialCustomerManager->ActivateInitialCustomer(ShelfList(t), t);
+    for (ProductType t : kAllProducts) {
+        if (t != ProductType::Type01 && ShelfUnlocked(t))
+            initialCustomerManager->ActivateInitialCustomer(ShelfList(t), t);
     }
 }
 
@@ -217,12 +199,12 @@ void DataManager::ActivateFirstCustomer() {
     firstCustomerSPawned = true;
     if (initialCustomerManager)
         initialCustomerManager->ActivateInitialCustomer(AppleList, ProductType::Type01);
-    GetWorld().GetServices().Prefs().SetInt(Constants::FirstCustomer, 1);
+    GetWorld().GetServices().Prefs().SetInt(Keys::FirstCustomer.Name(), 1);
 }
 
 void DataManager::UpdateAssistantUnlockPanel() {
-    const int bought = GetWorld().GetServices().Prefs().GetInt(
-        Constants::AreaKey(Constants::DeliveryManIndex, areaNumber), 0);
+    const int bought =
+        GetWorld().GetServices().Prefs().GetInt(Keys::AssistantsBought.For(areaNumber), 0);
     int price = 0;
     if (hireManagerArea01 && bought >= 0 &&
         bought < static_cast<int>(hireManagerArea01->unlockPrice.size()))
@@ -237,15 +219,22 @@ void DataManager::UpdateAssistantUnlockPanel() {
 }
 
 void DataManager::SaveShelfData() {
-    for (const ProductFields& p : kProducts)
-        if (ShelfManager* shelf = this->*p.list) shelf->SaveItemCount();
+    for (ProductType t : kAllProducts)
+        if (ShelfManager* shelf = ShelfList(t)) shelf->SaveItemCount();
     if (cashCounterManager) cashCounterManager->SaveCashInDesk();
+}
+
+void DataManager::ShowBackRowSpots() {
+    for (size_t i = kBackRowOpensAfter; i < kBackRowEnd && i < unlockers.size(); ++i)
+        if (unlockers[i]) unlockers[i]->gameObject->SetActive(true);
 }
 
 void DataManager::Inspect(Inspector& v) {
     v.Field("areaNumber", areaNumber);
-    for (const ProductFields& p : kProducts) v.Field(p.shelfKey, this->*p.unlocked);
-    for (const ProductFields& p : kProducts) v.Field(p.assistantKey, this->*p.hired);
+    for (ProductType t : kAllProducts)
+        v.Field(Keys::ShelfBought[ProductIndex(t)].stem, ShelvesUnlocked(*this, t));
+    for (ProductType t : kAllProducts)
+        v.Field(Keys::AssistantHired[ProductIndex(t)].stem, AssistantsHired(*this, t));
     v.Field("unlockPrice", unlockPrice);
     v.Field("shelfUnlockNumber", shelfUnlockNumber);
     v.Field("numOfAssitantUnlocked", numOfAssitantUnlocked);

@@ -1,4 +1,8 @@
-// DataManager: the in-memory progress of one shop area. At creation it reads the area's
+// DataManager: the in-memory progress of one shop area. With SaveManager, AreaLoader and
+// GameInitialParameters it is the top of the game: their .cpp files reach into the other
+// game folders to wire an area together; their headers, like every game header, include
+// only the vocabulary and platform/.
+// At creation it reads the area's
 // saved progress, prices the unlock spots from the ladder and switches on what the progress
 // has earned; before the first frame it places the first customers. Other subsystems change
 // its fields during play and the save manager writes them back.
@@ -7,6 +11,7 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "core/Products.h"
 #include "platform/GameObject.h"
 
 namespace sf {
@@ -76,8 +81,15 @@ public:
     void ActivateFirstCustomer();
     void UpdateAssistantUnlockPanel();
     void SaveShelfData();
+    // Shows the back row's unlock spots (once kBackRowOpensAfter shelves are bought).
+    void ShowBackRowSpots();
 
-    // The eight-fold fields by product.
+    // The eight-fold fields by product: each group's table, and shorthands for reading.
+    static const ProductFields<DataManager, bool> ShelvesUnlocked, AssistantsHired;
+    static const ProductFields<DataManager, GameObject*> ShelfObjects, InventoryObjects,
+        UnlockSpots, Assistants;
+    static const ProductFields<DataManager, ShelfManager*> ShelfLists;
+
     bool& ShelfUnlocked(ProductType t);
     bool& AssistantHired(ProductType t);
     GameObject* ShelfObject(ProductType t) const;

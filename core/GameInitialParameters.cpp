@@ -1,6 +1,6 @@
 #include "core/GameInitialParameters.h"
 
-#include "core/Constants.h"
+#include "core/Keys.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 
@@ -10,7 +10,7 @@ void GameInitialParameters::Awake() {
     GetWorld().DontDestroyOnLoad(gameObject);
     PrefStore& prefs = GetWorld().GetServices().Prefs();
     for (int area = 1; area <= 3; ++area)
-        prefs.SetInt(Constants::AreaKey(Constants::DeliveryTruckAppearTime, area), 30);
+        prefs.SetInt(Keys::TruckAppearTime.For(area), Keys::TruckAppearTime.Int());
 }
 
 }  // namespace sf

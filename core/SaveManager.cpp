@@ -1,7 +1,8 @@
 #include "core/SaveManager.h"
 
-#include "core/Constants.h"
 #include "core/DataManager.h"
+#include "core/Keys.h"
+#include "core/Products.h"
 #include "customers/CustomerSpawner.h"
 #include "money/CashManager.h"
 #include "orders/TruckManager.h"
@@ -13,14 +14,15 @@
 namespace sf {
 
 namespace {
-constexpr float kFirstRunSpawnTime = 11;  // seconds between customers in a new area
-constexpr float kFirstRunRadius = 3.5f;   // the assistants' pick-up radius in a new game
+// A new area's spawn interval and a new game's pick-up radius are the keys' defaults.
+const float kFirstRunSpawnTime = Keys::SpawnTime1.Float();  // seconds between customers
+const float kFirstRunRadius = Keys::AssistantRadius.Float();
 }  // namespace
 
 void SaveManager::Awake() {
     Instance = this;
     if (!data) return;
-    const std::string loaded = Constants::AreaKey(Constants::AreaLoaded, data->areaNumber);
+    const std::string loaded = Keys::AreaPrepared.For(data->areaNumber);
     if (!GetWorld().GetServices().Prefs().HasKey(loaded)) Reset();
 }
 
@@ -47,41 +49,40 @@ void SaveManager::Reset() {
         if (CashManager::instance) CashManager::instance->money = 0;
         if (assistants) assistants->currentRadious = kFirstRunRadius;
         data->numOfAssitantUnlocked = 0;
-        saves.SetInt(Constants::TutorialIndex, 0);
-        saves.SetInt("money", 0);
-        saves.SetFloat(Constants::hr1, kFirstRunRadius);
+        saves.SetInt(Keys::TutorialIndex.Name(), 0);
+        saves.SetInt(Keys::Money.Name(), 0);
+        saves.SetFloat(Keys::AssistantRadius.Name(), kFirstRunRadius);
         if (assistants) {
-            saves.SetFloat(Constants::hs1, assistants->currentSpeed);
-            saves.SetInt(Constants::hc1, assistants->currentCapacity);
+            saves.SetFloat(Keys::AssistantSpeed.Name(), assistants->currentSpeed);
+            saves.SetInt(Keys::AssistantCapacity.Name(), assistants->currentCapacity);
         }
         for (int a = 1; a <= 3; ++a) {
-            saves.SetInt(Constants::AreaKey(Constants::numberOfAssitantUnlocked, a), 0);
-            saves.SetInt(Constants::AreaKey(Constants::unlockNum, a), 0);
+            saves.SetInt(Keys::AssistantsUnlocked.For(a), 0);
+            saves.SetInt(Keys::ShelvesBought.For(a), 0);
         }
     }
 
     // 2. This area starts with only the apple shelf and no assistants.
-    for (int i = 0; i < kProductCount; ++i) {
-        data->ShelfUnlocked(static_cast<ProductType>(i)) = i == 0;
-        data->AssistantHired(static_cast<ProductType>(i)) = false;
+    for (ProductType t : kAllProducts) {
+        data->ShelfUnlocked(t) = t == ProductType::Type01;
+        data->AssistantHired(t) = false;
     }
     if (c1) c1->spawnTime = kFirstRunSpawnTime;
     if (c2) c2->spawnTime = kFirstRunSpawnTime;
     data->shelfUnlockNumber = 0;
 
     // 3. Write it.
-    auto key = [area](std::string_view stem) { return Constants::AreaKey(stem, area); };
-    for (int i = 0; i < kProductCount; ++i) saves.SetBool(key(Constants::ShelfStems[i]), i == 0);
-    saves.SetFloat(key(Constants::c1), kFirstRunSpawnTime);
-    saves.SetFloat(key(Constants::c2), kFirstRunSpawnTime);
+    for (int i = 0; i < kProductCount; ++i) saves.SetBool(Keys::ShelfBought[i].For(area), i == 0);
+    saves.SetFloat(Keys::SpawnTime1.For(area), kFirstRunSpawnTime);
+    saves.SetFloat(Keys::SpawnTime2.For(area), kFirstRunSpawnTime);
     const std::vector<int32_t> ladder(data->unlockPrice.begin(), data->unlockPrice.end());
-    saves.SetIntArray(key(Constants::price), ladder);
-    for (std::string_view stem : Constants::AssistantStems) saves.SetBool(key(stem), false);
-    saves.SetInt(key(Constants::unlockNum), 0);
-    saves.SetInt(key(Constants::numberOfAssitantUnlocked), data->numOfAssitantUnlocked);
+    saves.SetIntArray(Keys::PriceLadder.For(area), ladder);
+    for (const KeySpec& hired : Keys::AssistantHired) saves.SetBool(hired.For(area), false);
+    saves.SetInt(Keys::ShelvesBought.For(area), 0);
+    saves.SetInt(Keys::AssistantsUnlocked.For(area), data->numOfAssitantUnlocked);
 
     // 4. Mark the area as prepared, 5. and start it again from what was just written.
-    services.Prefs().SetInt(key(Constants::AreaLoaded), 1);
+    services.Prefs().SetInt(Keys::AreaPrepared.For(area), 1);
     resetRan = true;
     GetWorld().LoadScene(area);
 }
@@ -91,28 +92,25 @@ void SaveManager::SaveData() {
     Services& services = GetWorld().GetServices();
     SaveStore& saves = services.Saves();
     const int area = data->areaNumber;
-    auto key = [area](std::string_view stem) { return Constants::AreaKey(stem, area); };
 
-    for (int i = 0; i < kProductCount; ++i)
-        saves.SetBool(key(Constants::ShelfStems[i]),
-                      data->ShelfUnlocked(static_cast<ProductType>(i)));
-    if (CashManager::instance) saves.SetInt("money", CashManager::instance->money);
-    if (c1) saves.SetFloat(key(Constants::c1), c1->spawnTime);
-    if (c2) saves.SetFloat(key(Constants::c2), c2->spawnTime);
+    for (ProductType t : kAllProducts)
+        saves.SetBool(Keys::ShelfBought[ProductIndex(t)].For(area), data->ShelfUnlocked(t));
+    if (CashManager::instance) saves.SetInt(Keys::Money.Name(), CashManager::instance->money);
+    if (c1) saves.SetFloat(Keys::SpawnTime1.For(area), c1->spawnTime);
+    if (c2) saves.SetFloat(Keys::SpawnTime2.For(area), c2->spawnTime);
     const std::vector<int32_t> ladder(data->unlockPrice.begin(), data->unlockPrice.end());
-    saves.SetIntArray(key(Constants::price), ladder);
-    for (int i = 0; i < kProductCount; ++i)
-        saves.SetBool(key(Constants::AssistantStems[i]),
-                      data->AssistantHired(static_cast<ProductType>(i)));
+    saves.SetIntArray(Keys::PriceLadder.For(area), ladder);
+    for (ProductType t : kAllProducts)
+        saves.SetBool(Keys::AssistantHired[ProductIndex(t)].For(area), data->AssistantHired(t));
     if (AssistantUpdateManager* a = data->assistantUpdateManager) {
-        saves.SetFloat(Constants::hr1, a->currentRadious);
-        saves.SetFloat(Constants::hs1, a->currentSpeed);
-        saves.SetInt(Constants::hc1, a->currentCapacity);
+        saves.SetFloat(Keys::AssistantRadius.Name(), a->currentRadious);
+        saves.SetFloat(Keys::AssistantSpeed.Name(), a->currentSpeed);
+        saves.SetInt(Keys::AssistantCapacity.Name(), a->currentCapacity);
     }
-    saves.SetInt(key(Constants::unlockNum), data->shelfUnlockNumber);
-    saves.SetInt(key(Constants::numberOfAssitantUnlocked), data->numOfAssitantUnlocked);
+    saves.SetInt(Keys::ShelvesBought.For(area), data->shelfUnlockNumber);
+    saves.SetInt(Keys::AssistantsUnlocked.For(area), data->numOfAssitantUnlocked);
     if (TruckManager::instance)
-        services.Prefs().SetInt(key(Constants::DeliveryTruckAppearTime),
+        services.Prefs().SetInt(Keys::TruckAppearTime.For(area),
                                 TruckManager::instance->TruckAppearTimer);
 }
 

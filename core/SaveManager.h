@@ -1,5 +1,6 @@
 // SaveManager: writes the area's progress, prepares a never-played area on its first entry
 // (writes the first-run values, then loads the area again), and saves on pause and quit.
+// One of the managers at the top of the game (see DataManager.h).
 #pragma once
 
 #include "platform/GameObject.h"

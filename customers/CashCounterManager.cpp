@@ -1,7 +1,9 @@
 #include "customers/CashCounterManager.h"
 
-#include "core/Constants.h"
 #include "core/DataManager.h"
+#include "core/Keys.h"
+#include "core/Tags.h"
+#include "core/Wiring.h"
 #include "customers/CustomerController.h"
 #include "money/CashManager.h"
 #include "money/MoneyManager.h"
@@ -67,10 +69,10 @@ void CashCounterManager::Awake() {
     customers.reserve(32);
     Moneys.reserve(128);
     const PrefStore& prefs = GetWorld().GetServices().Prefs();
-    isCashier = prefs.GetInt(Constants::AreaKey(Constants::Cashier, AreaNumber()), 0) == 1;
+    isCashier = prefs.GetInt(Keys::CashierHired.For(AreaNumber()), 0) == 1;
     if (cashier) cashier->SetActive(isCashier);
     cashCountNumber = prefs.GetInt(DeskKey(), 0);
-    if (GameObject* main = GetWorld().FindWithTag("MainCamera"))
+    if (GameObject* main = GetWorld().FindWithTag(Tags::MainCamera))
         cam = main->GetComponent<CameraFollower>();
 }
 
@@ -94,8 +96,8 @@ int CashCounterManager::AreaNumber() const {
 bool CashCounterManager::NextShopOpen() const {
     const PrefStore& prefs = GetWorld().GetServices().Prefs();
     const int area = AreaNumber();
-    if (area == 1) return prefs.GetInt(Constants::AreaKey(Constants::Area, 2), 0) == 1;
-    if (area == 2) return prefs.GetInt(Constants::AreaKey(Constants::Area, 3), 0) == 1;
+    if (area == 1) return prefs.GetInt(Keys::AreaOpened.For(2), 0) == 1;
+    if (area == 2) return prefs.GetInt(Keys::AreaOpened.For(3), 0) == 1;
     return false;
 }
 
@@ -126,7 +128,7 @@ Vector3 CashCounterManager::StackPlace(size_t k) const {
 
 void CashCounterManager::AddCustomer(CustomerController* customerToAdd) {
     if (!customerToAdd) {
-        LogLine("counter", "AddCustomer without a customer");
+        WiringFault("counter", "AddCustomer without a customer");
         return;
     }
     customers.push_back(customerToAdd);
@@ -134,7 +136,7 @@ void CashCounterManager::AddCustomer(CustomerController* customerToAdd) {
 
 void CashCounterManager::AddMoney(MoneyManager* money) {
     if (!money) {
-        LogLine("counter", "AddMoney without a bill");
+        WiringFault("counter", "AddMoney without a bill");
         return;
     }
     Moneys.push_back(money);
@@ -166,7 +168,7 @@ Routine CashCounterManager::GetMoney(Transform* Collector, bool isUi, float dest
     while (isOccupied) co_await NextFrame{};
     if (Moneys.empty()) co_return;
     if (!Collector) {
-        LogLine("counter", "GetMoney without a collector");
+        WiringFault("counter", "GetMoney without a collector");
         co_return;
     }
     Hold hold(*this, true);
@@ -183,8 +185,7 @@ Routine CashCounterManager::GetMoney(Transform* Collector, bool isUi, float dest
 
 void CashCounterManager::UnlockCashier() {
     isCashier = true;
-    GetWorld().GetServices().Prefs().SetInt(Constants::AreaKey(Constants::Cashier, AreaNumber()),
-                                            1);
+    GetWorld().GetServices().Prefs().SetInt(Keys::CashierHired.For(AreaNumber()), 1);
     if (staffPanel) staffPanel->ClosePanel();
     TweenManager& tweens = GetWorld().Tweens();
     tweens.DelayedCall(0.5f, [this] { RevealCashier(); }).SetLink(this);
@@ -228,7 +229,7 @@ void CashCounterManager::ShowOnCamera(Transform* target, float smoothTime) {
 }
 
 std::string CashCounterManager::DeskKey() const {
-    return gameObject->name + std::to_string(AreaNumber());
+    return Keys::DeskBills.For(AreaNumber());
 }
 
 void CashCounterManager::SaveCashInDesk() {

@@ -1,11 +1,11 @@
 #include "customers/CashierUnlockPanelControl.h"
 
-#include "core/Constants.h"
 #include "core/DataManager.h"
+#include "core/Keys.h"
+#include "core/Wiring.h"
 #include "customers/CashCounterManager.h"
 #include "money/CashManager.h"
 #include "platform/Inspector.h"
-#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "services/AudioManager.h"
@@ -33,8 +33,8 @@ int CashierUnlockPanelControl::AreaNumber() const {
 }
 
 void CashierUnlockPanelControl::UpdateButton() {
-    const bool bought = GetWorld().GetServices().Prefs().GetInt(
-                            Constants::AreaKey(Constants::Cashier, AreaNumber()), 0) == 1;
+    const bool bought =
+        GetWorld().GetServices().Prefs().GetInt(Keys::CashierHired.For(AreaNumber()), 0) == 1;
     Show(UnlockButton, !bought);
     Show(RewardButton, !bought);
     if (UnlockedTick) UnlockedTick->SetActive(bought);
@@ -44,7 +44,7 @@ void CashierUnlockPanelControl::OnCashierUnlockButtonPress() {
     if (AudioManager::Instance) AudioManager::Instance->PlaySFX(SFXType::ButtonSound);
     if (HapticManager::instance) HapticManager::instance->PlayHaptic(HapticType::LightImpact);
     if (!cashCounterManager) {
-        LogLine("counter", "the cashier row has no counter");
+        WiringFault("counter", "the cashier row has no counter");
         return;
     }
     if (cashCounterManager->isCashier) {  // bought already: a second press must not charge again

@@ -1,11 +1,11 @@
 #include "customers/CustomerController.h"
 
+#include "core/Wiring.h"
 #include "customers/CashCounterManager.h"
 #include "money/MoneyManager.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Inspector.h"
-#include "platform/Log.h"
 #include "platform/NavMeshAgent.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
@@ -54,7 +54,7 @@ void CustomerController::EnableCustomer(Transform* destinationPoint) {
     isaddToCounter = false;
     ShowDemand(false);
     if (!shelf) {
-        LogLine("customer", "'" + gameObject->name + "' was sent in without a shelf");
+        WiringFault("customer", "'" + gameObject->name + "' was sent in without a shelf");
         ReturnToPool();
         return;
     }
@@ -73,7 +73,7 @@ void CustomerController::ChooseLook() {
 void CustomerController::SetDestination(Transform* destinationPos, const Vector3& offset) {
     destination = destinationPos;
     if (!destinationPos || !agent) {
-        LogLine("customer", "'" + gameObject->name + "' has no agent or no point to walk to");
+        WiringFault("customer", "'" + gameObject->name + "' has no agent or no point to walk to");
         return;
     }
     agent->SetDestination(destinationPos->Position() + offset);
@@ -141,7 +141,7 @@ Routine CustomerController::MoveToCashCounter() {
     const CounterWalk walking(*this);
     isCash = true;
     if (!cashCounterManager) {
-        LogLine("customer", "'" + gameObject->name + "' has no cash counter to pay at");
+        WiringFault("customer", "'" + gameObject->name + "' has no cash counter to pay at");
         co_return;
     }
     SetDestination(&cashCounterManager->transform(), Vector3(0.0f));
@@ -172,8 +172,8 @@ Routine CustomerController::MoveToCashCounter() {
 
 Routine CustomerController::MoveToExit() {
     if (!exitPoint || !agent) {
-        LogLine("customer",
-                "'" + gameObject->name + "' cannot walk out; it goes straight back to the pool");
+        WiringFault("customer", "'" + gameObject->name +
+                                    "' cannot walk out; it goes straight back to the pool");
         ReturnToPool();
         co_return;
     }
@@ -192,7 +192,8 @@ Routine CustomerController::MoveToExit() {
 void CustomerController::SpawnMoney() {
     ObjectPoolerControl* pools = ObjectPoolerControl::Instance;
     if (!pools || !pools->moneyPooler || !cashCounterManager) {
-        LogLine("customer", "'" + gameObject->name + "' has no bill pool or counter to pay with");
+        WiringFault("customer",
+                    "'" + gameObject->name + "' has no bill pool or counter to pay with");
         return;
     }
     const Vector3 above = transform().Position() + Vector3(0, kBillRise, 0);

@@ -1,12 +1,10 @@
 #include "customers/CustomerSpawner.h"
 
-#include <array>
-
-#include "core/Constants.h"
+#include "core/Keys.h"
+#include "core/Wiring.h"
 #include "customers/CashCounterManager.h"
 #include "customers/CustomerController.h"
 #include "platform/Inspector.h"
-#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/ui/Image.h"
@@ -22,6 +20,14 @@ constexpr size_t kCrowdedCounter = 10;         // more customers than this waiti
 constexpr float kDelayMin = 1, kDelayMax = 2;  // the delayed spawner's first wait, seconds
 }  // namespace
 
+using C = CustomerSpawner;
+const ProductFields<C, ShelfManager*> C::Shelves{{&C::AppleList, &C::MilkList, &C::WaterList,
+                                                  &C::CerealList, &C::BananaList, &C::EggList,
+                                                  &C::FishList, &C::MeatList}};
+const ProductFields<C, std::string> C::Pictures{{&C::appleBar, &C::milkBar, &C::waterBar,
+                                                 &C::cerealBar, &C::bananaBar, &C::eggBar,
+                                                 &C::fishBar, &C::meatBar}};
+
 void CustomerSpawner::Awake() {
     shelfs.reserve(kProductCount);
 }
@@ -33,7 +39,7 @@ void CustomerSpawner::Start() {
 Routine CustomerSpawner::InvokeSpawn() {
     // Silent until the first customer of the game has been placed.
     co_await WaitUntil{[this] {
-        return GetWorld().GetServices().Prefs().GetInt(Constants::FirstCustomer, 0) != 0;
+        return GetWorld().GetServices().Prefs().GetInt(Keys::FirstCustomer.Name(), 0) != 0;
     }};
     if (StartOnDelay) co_await WaitForSeconds{GetWorld().random.Range(kDelayMin, kDelayMax)};
     while (true) {
@@ -45,13 +51,13 @@ Routine CustomerSpawner::InvokeSpawn() {
 
 void CustomerSpawner::Spawn() {
     shelfs.clear();
-    for (ShelfManager* s :
-         {AppleList, MilkList, WaterList, CerealList, BananaList, EggList, FishList, MeatList})
-        if (s && s->gameObject->ActiveInHierarchy() && s->currentLimit < s->maxLimit)
+    for (ProductType t : kAllProducts)
+        if (ShelfManager* s = Shelves.Get(*this, t);
+            s && s->gameObject->ActiveInHierarchy() && s->currentLimit < s->maxLimit)
             shelfs.push_back(s);
     if (shelfs.empty()) return;
     if (!cashCounterManager) {
-        LogLine("spawner", "'" + gameObject->name + "' has no cash counter");
+        WiringFault("spawner", "'" + gameObject->name + "' has no cash counter");
         return;
     }
     if (cashCounterManager->Moneys.size() >= kPiledDesk ||
@@ -61,7 +67,7 @@ void CustomerSpawner::Spawn() {
         shelfs[static_cast<size_t>(GetWorld().random.Range(0, static_cast<int>(shelfs.size())))];
     ObjectPoolerControl* pools = ObjectPoolerControl::Instance;
     if (!pools || !pools->customerPooler) {
-        LogLine("spawner", "there is no customer pool");
+        WiringFault("spawner", "there is no customer pool");
         return;
     }
     CustomerController* customer = pools->customerPooler->PoolAItem();
@@ -76,9 +82,7 @@ void CustomerSpawner::Spawn() {
 }
 
 const std::string& CustomerSpawner::PictureOf(const ShelfManager& shelf) const {
-    const std::array<const std::string*, kProductCount> bars = {
-        &appleBar, &milkBar, &waterBar, &cerealBar, &bananaBar, &eggBar, &fishBar, &meatBar};
-    return *bars[static_cast<size_t>(shelf.productType) % kProductCount];
+    return Pictures(*this, shelf.productType);
 }
 
 void CustomerSpawner::Inspect(Inspector& v) {

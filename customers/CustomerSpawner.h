@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Products.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 
@@ -27,6 +28,9 @@ public:
     std::string appleBar, milkBar, waterBar, cerealBar, bananaBar, eggBar, fishBar, meatBar;
     int demand = 2;             // items each of its customers wants
     bool StartOnDelay = false;  // the first spawn waits a random 1 to 2 s
+
+    static const ProductFields<CustomerSpawner, ShelfManager*> Shelves;  // AppleList …
+    static const ProductFields<CustomerSpawner, std::string> Pictures;   // appleBar …
 
     void Awake() override;
     void Start() override;  // starts InvokeSpawn

@@ -1,9 +1,9 @@
 #include "customers/InitialCustomerManager.h"
 
+#include "core/Wiring.h"
 #include "customers/CashCounterManager.h"
 #include "customers/CustomerController.h"
 #include "platform/Inspector.h"
-#include "platform/Log.h"
 #include "platform/ui/Image.h"
 #include "store/ObjectPoolerControl.h"
 #include "store/ShelfManager.h"
@@ -13,13 +13,13 @@ namespace sf {
 void InitialCustomerManager::ActivateInitialCustomer(ShelfManager* shelf, ProductType productType) {
     const auto index = static_cast<size_t>(productType);
     if (!shelf || index >= InitialCustomerTransforms.size() || !InitialCustomerTransforms[index]) {
-        LogLine("customers", "no shelf or start point for the first customer of product " +
-                                 std::to_string(index));
+        WiringFault("customers", "no shelf or start point for the first customer of product " +
+                                     std::to_string(index));
         return;
     }
     ObjectPoolerControl* pools = ObjectPoolerControl::Instance;
     if (!pools || !pools->customerPooler) {
-        LogLine("customers", "there is no customer pool");
+        WiringFault("customers", "there is no customer pool");
         return;
     }
     CustomerController* customer = pools->customerPooler->PoolAItem();

@@ -1,5 +1,6 @@
 #include "money/CashManager.h"
 
+#include "core/Keys.h"
 #include "platform/Inspector.h"
 #include "platform/Services.h"
 #include "platform/World.h"
@@ -9,7 +10,7 @@ namespace sf {
 
 void CashManager::Awake() {
     instance = this;
-    money = GetWorld().GetServices().Saves().GetInt("money", 0);
+    money = GetWorld().GetServices().Saves().GetInt(Keys::Money.Name(), Keys::Money.Int());
     ShowMoney();
 }
 
@@ -27,7 +28,7 @@ void CashManager::UpdateMoney(int amount) {
         totalCredited += amount;
     else
         totalSpent -= amount;
-    GetWorld().GetServices().Saves().SetInt("money", money);
+    GetWorld().GetServices().Saves().SetInt(Keys::Money.Name(), money);
     ShowMoney();
     OnMoneyIncreased.Invoke();
 }

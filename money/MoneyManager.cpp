@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Wiring.h"
 #include "customers/CashCounterManager.h"
 #include "money/CashManager.h"
 #include "platform/Inspector.h"
@@ -60,9 +61,14 @@ void MoneyManager::Land(Transform* collector) {
     flying_ = false;
     transform().SetPosition(collector->Position());
     ObjectPoolerControl* pools = ObjectPoolerControl::Instance;
-    if (!pools) return;
-    MoneyPooler* pool = isTruckMoney ? pools->moneyPoolerTruck : pools->moneyPooler;
-    if (pool) pool->PutBackAItem(this);
+    MoneyPooler* pool = !pools         ? nullptr
+                        : isTruckMoney ? pools->moneyPoolerTruck
+                                       : pools->moneyPooler;
+    if (!pool) {
+        WiringFault("money", "there is no bill pool to put '" + gameObject->name + "' back in");
+        return;
+    }
+    pool->PutBackAItem(this);
 }
 
 void MoneyManager::Inspect(Inspector& v) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/Constants.h"
 #include "core/DataManager.h"
+#include "core/Keys.h"
 #include "money/MoneyManager.h"
 #include "orders/TruckItemDisplayControl.h"
 #include "platform/Animator.h"
@@ -25,8 +25,8 @@ namespace sf {
 
 namespace {
 
-constexpr int kDefaultAppearTime = 30;  // a new launch's first wait
-constexpr int kAfterOrder = 100;        // End's wait: the next truck 101 s after the payment
+const int kDefaultAppearTime = Keys::TruckAppearTime.Int();  // a new launch's first wait
+constexpr int kAfterOrder = 100;  // End's wait: the next truck 101 s after the payment
 constexpr float kDriveIn = 5, kDriveOut = 6, kBeltTurn = 1;
 constexpr float kHornEvery = 45;
 constexpr float kBetweenBills = 0.02f;
@@ -40,33 +40,31 @@ void Play(SFXType sound) {
 
 // ---------------------------------------------------------------- per product
 
+using T = TruckManager;
+const ProductFields<T, int> T::Demands{{&T::appleDemand, &T::milkDemand, &T::waterDemand,
+                                        &T::ceralDemand, &T::bananaDemand, &T::eggDemand,
+                                        &T::fishDemand, &T::meatDemand}};
+const ProductFields<T, ShelfManager*> T::Shelves{{&T::AppleList, &T::MilkList, &T::WaterList,
+                                                  &T::CerealList, &T::BananaList, &T::EggList,
+                                                  &T::FishList, &T::MeatList}};
+const ProductFields<T, std::string> T::Pictures{
+    {&T::appleI, &T::milkI, &T::waterI, &T::cerealI, &T::bananaI, &T::eggI, &T::fishI, &T::meatI}};
+
 int TruckManager::DemandOf(int i) const {
-    const int demands[] = {appleDemand,  milkDemand, waterDemand, ceralDemand,
-                           bananaDemand, eggDemand,  fishDemand,  meatDemand};
-    return i >= 0 && i < kProductCount ? demands[i] : 0;
+    return i >= 0 && i < kProductCount ? Demands.Get(*this, static_cast<ProductType>(i)) : 0;
 }
 
 int& TruckManager::Demand(int i) {
-    int* demands[] = {&appleDemand,  &milkDemand, &waterDemand, &ceralDemand,
-                      &bananaDemand, &eggDemand,  &fishDemand,  &meatDemand};
-    return *demands[i >= 0 && i < kProductCount ? i : 0];
+    return Demands(*this, static_cast<ProductType>(i >= 0 && i < kProductCount ? i : 0));
 }
 
 ShelfManager* TruckManager::ShelfOf(int i) const {
-    ShelfManager* const shelves[] = {AppleList,  MilkList, WaterList, CerealList,
-                                     BananaList, EggList,  FishList,  MeatList};
-    return i >= 0 && i < kProductCount ? shelves[i] : nullptr;
-}
-
-const std::string& TruckManager::PictureOf(int i) const {
-    const std::string* const pictures[] = {&appleI,  &milkI, &waterI, &cerealI,
-                                           &bananaI, &eggI,  &fishI,  &meatI};
-    return *pictures[i >= 0 && i < kProductCount ? i : 0];
+    return i >= 0 && i < kProductCount ? Shelves.Get(*this, static_cast<ProductType>(i)) : nullptr;
 }
 
 bool TruckManager::TrucksCanCome(const SaveStore& saves, int area) {
     if (area >= 3) return true;
-    return saves.GetInt(Constants::AreaKey(Constants::unlockNum, area + 1), 0) < 1;
+    return saves.GetInt(Keys::ShelvesBought.For(area + 1), 0) < 1;
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -79,8 +77,8 @@ void TruckManager::Awake() {
 
 // A bad saved value must not keep trucks away (negative would call one at once, huge never).
 void TruckManager::ReadAppearTimer() {
-    TruckAppearTimer = kDefaultAppearTime;
-    const std::string key = Constants::AreaKey(Constants::DeliveryTruckAppearTime, Area());
+    TruckAppearTimer = Keys::TruckAppearTime.Int();
+    const std::string key = Keys::TruckAppearTime.For(Area());
     const StoreValue* saved = GetWorld().GetServices().Prefs().Lookup(key);
     if (!saved) return;
     if (TypeOf(*saved) != StoreType::Int) {
@@ -107,8 +105,7 @@ void TruckManager::Start() {
     if (!data) return;
     World& world = GetWorld();
     const bool canCome = TrucksCanCome(world.GetServices().Saves(), Area());
-    const std::string presentKey = Constants::AreaKey(Constants::DeliveryTruckPresent, Area());
-    if (canCome && world.GetServices().Prefs().GetInt(presentKey, 0) == 1) {
+    if (canCome && world.GetServices().Prefs().GetInt(Keys::TruckPresent.For(Area()), 0) == 1) {
         // The order itself is not saved: the truck that was waiting comes back with a new one.
         world.Tweens()
             .DelayedCall(1.0f,
@@ -165,8 +162,7 @@ void TruckManager::NextHalf() {
 // ---------------------------------------------------------------- the trip
 
 void TruckManager::SetPresent(bool present) {
-    GetWorld().GetServices().Prefs().SetInt(
-        Constants::AreaKey(Constants::DeliveryTruckPresent, Area()), present ? 1 : 0);
+    GetWorld().GetServices().Prefs().SetInt(Keys::TruckPresent.For(Area()), present ? 1 : 0);
 }
 
 void TruckManager::CallDeliveryTruck() {
@@ -278,7 +274,8 @@ void TruckManager::UIUpdate() {
     for (size_t i = 0; i < shown && i < truckItemDisplayControls.size(); ++i) {
         if (!truckItemDisplayControls[i] || !shelfs[i]) continue;
         const int t = static_cast<int>(shelfs[i]->productType);
-        truckItemDisplayControls[i]->EnableItemDisplay(PictureOf(t), DemandOf(t));
+        truckItemDisplayControls[i]->EnableItemDisplay(Pictures(*this, static_cast<ProductType>(t)),
+                                                       DemandOf(t));
     }
 }
 

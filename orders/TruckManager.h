@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Products.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 
@@ -73,10 +74,12 @@ public:
     static constexpr int kMaxAppearTime = 100;  // the longest the game ever sets (after End)
 
     // Per product, in product order.
-    int DemandOf(int productIndex) const;
-    int& Demand(int productIndex);
-    ShelfManager* ShelfOf(int productIndex) const;
-    const std::string& PictureOf(int productIndex) const;
+    static const ProductFields<TruckManager, int> Demands;            // appleDemand …
+    static const ProductFields<TruckManager, ShelfManager*> Shelves;  // AppleList …
+    static const ProductFields<TruckManager, std::string> Pictures;   // appleI …
+    int DemandOf(int productIndex) const;                             // 0 outside the eight
+    int& Demand(int productIndex);                                    // apple's outside them
+    ShelfManager* ShelfOf(int productIndex) const;                    // null outside them
 
     // Operations.
     void CallDeliveryTruck();  // makes up a new order and brings the truck in

@@ -1,4 +1,5 @@
 // One-line diagnostics on stderr, each prefixed with its module tag ("save: cannot open …").
+// Line breaks inside a message are printed as spaces.
 // Tests capture the lines instead of letting them reach stderr.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/DataManager.h"
+#include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
 #include "platform/Inspector.h"
@@ -37,6 +38,14 @@ void PlayerController::OnDestroy() {
 // Without a consent control (it comes later) consent counts as settled.
 void PlayerController::OnEnable() {
     canMove = true;
+    Animator* walk = anim ? anim : gameObject->GetComponentInChildren<Animator>();
+    footsteps_ = walk;
+    if (walk) walk->onFootstep.Subscribe(this, [this] { PlayWalkingSound(); });
+}
+
+void PlayerController::OnDisable() {
+    if (Animator* walk = footsteps_.Get()) walk->onFootstep.Unsubscribe(this);
+    footsteps_ = {};
 }
 
 void PlayerController::Start() {
@@ -74,18 +83,18 @@ bool PlayerController::isPlayerMoving() const {
 void PlayerController::OnCollisionEnter(Collision& collision) {
     GameObject* other = collision.gameObject;
     if (!other) return;
-    if (other->CompareTag("area_boundary")) {
+    if (other->CompareTag(Tags::AreaBoundary)) {
         if (generalNotification)
             generalNotification->EnableNotification(
                 transform().Position() + Vector3(0, kNoteHeight, 0), "UNLOCK ALL SHELVES", false);
-    } else if (other->CompareTag("staff") && data) {
+    } else if (other->CompareTag(Tags::Staff) && data) {
         const int needed = data->areaNumber == 1 ? 1 : 0;
         if (canMove && data->shelfUnlockNumber >= needed && CanOpenStaffPanel_ &&
             !isPlayerMoving()) {
             CanOpenStaffPanel_ = false;
             if (StaffPanelArea01) StaffPanelArea01->OpenPanel();
         }
-    } else if (other->CompareTag("door") && canMove) {
+    } else if (other->CompareTag(Tags::Door) && canMove) {
         if (permitDoorSound) {
             if (HapticManager::instance)
                 HapticManager::instance->PlayHaptic(HapticType::LightImpact);
@@ -101,7 +110,7 @@ void PlayerController::OnCollisionEnter(Collision& collision) {
 }
 
 void PlayerController::OnCollisionStay(Collision& collision) {
-    if (!collision.gameObject || !collision.gameObject->CompareTag("staff")) return;
+    if (!collision.gameObject || !collision.gameObject->CompareTag(Tags::Staff)) return;
     GetWorld().Tweens().Kill("AssitantPanelOpen");
     CanOpenStaffPanel_ = false;
 }
@@ -109,9 +118,9 @@ void PlayerController::OnCollisionStay(Collision& collision) {
 void PlayerController::OnCollisionExit(Collision& collision) {
     GameObject* other = collision.gameObject;
     if (!other) return;
-    if (other->CompareTag("area_boundary")) {
+    if (other->CompareTag(Tags::AreaBoundary)) {
         if (generalNotification) generalNotification->DisableNotification();
-    } else if (other->CompareTag("staff")) {
+    } else if (other->CompareTag(Tags::Staff)) {
         GetWorld()
             .Tweens()
             .DelayedCall(kDeskAwayTime, [this] { CanOpenStaffPanel_ = true; })

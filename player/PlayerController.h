@@ -31,7 +31,8 @@ public:
     Vector2 deltaPos{0.0f};  // the last finger displacement from the anchor
 
     void Awake() override;
-    void OnEnable() override;
+    void OnEnable() override;  // also listens to the walk animation's footsteps
+    void OnDisable() override;
     void Start() override;
     void FixedUpdate() override;
     void OnDestroy() override;
@@ -42,7 +43,7 @@ public:
     // True while the body runs: squared speed above 2. Reads the velocity the character set
     // for this step, so running into something does not read as standing still.
     bool isPlayerMoving() const;
-    // A footstep, called by the walk animation.
+    // A footstep, called by the walk animation (as is the footstep manager's).
     void PlayWalkingSound();
 
     bool CanOpenStaffPanel() const { return CanOpenStaffPanel_; }
@@ -53,6 +54,7 @@ private:
     Vector3 stepVelocity_{0.0f};  // what this step asked the body for
     bool CanOpenStaffPanel_ = true;
     bool permitDoorSound = true;
+    Handle<Animator> footsteps_;  // the animation listened to, if it still exists
 };
 
 }  // namespace sf

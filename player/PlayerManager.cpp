@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "core/Constants.h"
 #include "core/DataManager.h"
+#include "core/Keys.h"
+#include "core/Tags.h"
+#include "core/Wiring.h"
 #include "customers/CashCounterManager.h"
 #include "customers/CashierPosManager.h"
 #include "money/CashManager.h"
@@ -31,8 +33,6 @@ namespace sf {
 
 namespace {
 
-constexpr int kShelfLayer = 6;
-constexpr int kPileLayer = 11;
 constexpr float kBetweenItems = 0.1f;    // seconds between two items put on a shelf
 constexpr float kSpotStandTime = 0.75f;  // standing on a spot this long starts the purchase
 constexpr float kCountdownStep = 0.07f;  // seconds per tenth of a price counted down
@@ -54,9 +54,9 @@ void Feedback(HapticType haptic, SFXType sound) {
 
 void PlayerManager::Awake() {
     const SaveStore& saves = GetWorld().GetServices().Saves();
-    capacity = saves.GetInt("PC", capacity);
-    pickUpTime = saves.GetFloat("PP", pickUpTime);
-    currentRadius = saves.GetFloat("PR", currentRadius);
+    capacity = saves.GetInt(Keys::PlayerCapacity.Name(), capacity);
+    pickUpTime = saves.GetFloat(Keys::PlayerPickUp.Name(), pickUpTime);
+    currentRadius = saves.GetFloat(Keys::PlayerReach.Name(), currentRadius);
     Inventory.reserve(64);
 }
 
@@ -78,7 +78,8 @@ void PlayerManager::Start() {
 }
 
 int PlayerManager::TutorialStep() const {
-    return GetWorld().GetServices().Saves().GetInt(Constants::TutorialIndex, 0);
+    return GetWorld().GetServices().Saves().GetInt(Keys::TutorialIndex.Name(),
+                                                   Keys::TutorialIndex.Int());
 }
 
 bool PlayerManager::InFirstArea() const {
@@ -89,20 +90,24 @@ void PlayerManager::Update() {
     if (reach && reach->radius != currentRadius) reach->radius = currentRadius;
 }
 
+using P = PlayerManager;
+const ProductFields<P, ShelfManager*> P::Shelves{{&P::AppleList, &P::MilkList, &P::WaterList,
+                                                  &P::CerealList, &P::BananaList, &P::EggList,
+                                                  &P::FishList, &P::MeatList}};
+const ProductFields<P, int> P::Counts{{&P::appleCount, &P::milkCount, &P::waterCount,
+                                       &P::cerealCount, &P::bananaCount, &P::eggCount,
+                                       &P::fishCount, &P::meatCount}};
+
 ShelfManager* PlayerManager::ShelfOf(ProductType t) const {
-    ShelfManager* const shelves[] = {AppleList,  MilkList, WaterList, CerealList,
-                                     BananaList, EggList,  FishList,  MeatList};
-    return shelves[static_cast<size_t>(t) % kProductCount];
+    return Shelves.Get(*this, t);
 }
 
 int& PlayerManager::CounterOf(ProductType t) {
-    int* const counters[] = {&appleCount,  &milkCount, &waterCount, &cerealCount,
-                             &bananaCount, &eggCount,  &fishCount,  &meatCount};
-    return *counters[static_cast<size_t>(t) % kProductCount];
+    return Counts(*this, t);
 }
 
 int PlayerManager::CountOf(ProductType t) const {
-    return const_cast<PlayerManager*>(this)->CounterOf(t);
+    return Counts.Get(*this, t);
 }
 
 // ---------------------------------------------------------------- piles
@@ -189,7 +194,11 @@ void PlayerManager::PickUpTutorialHook(bool channelA, int countBefore) {
 void PlayerManager::Spawn(ProductType productType) {
     Feedback(HapticType::LightImpact, SFXType::PickItems);
     ItemPoolControl* pools = ItemPoolControl::Instance;
-    if (!pools || !SpawnPos) return;
+    if (!pools || !SpawnPos) {
+        WiringFault("player", pools ? "'" + gameObject->name + "' has no stack base"
+                                    : std::string("there is no item pool"));
+        return;
+    }
     ItemPositionControl* item = pools->PoolAItem(productType);
     if (!item) return;
     const Quaternion facing = transform().Rotation();
@@ -254,7 +263,11 @@ void PlayerManager::StandOnSpot(ShelfUnlockManager& spot) {
     InventoryUnlockTimer += GetWorld().time.fixedDeltaTime;
     if (InventoryUnlockTimer < kSpotStandTime - 1e-4f) return;
     const CashManager* wallet = CashManager::instance;
-    if (wallet && wallet->money < spot.price) {
+    if (!wallet) {  // nothing to pay with: nothing is bought
+        InventoryUnlockTimer = 0;
+        return;
+    }
+    if (wallet->money < spot.price) {
         if (generalNotification)
             generalNotification->EnableNotification(transform().Position() + Vector3(0, 3.5f, 0),
                                                     "NOT ENOUGH MONEY", false);
@@ -282,7 +295,12 @@ Routine PlayerManager::UnlockCurrentShelf(ShelfUnlockManager* spot) {
         if (tenth <= 0) break;  // a price raised meanwhile above a start below ten never would
     }
     if (playerController) playerController->canMove = true;
-    if (CashManager::instance) CashManager::instance->UpdateMoney(-cost);
+    if (!CashManager::instance) {  // the wallet went during the countdown: no sale
+        spot->SetPrice(start);
+        UnlockingShelf = false;
+        co_return;
+    }
+    CashManager::instance->UpdateMoney(-cost);
     spot->SetPrice(0);
     spot->SpawnShelf();
     if (AudioManager::Instance) AudioManager::Instance->PlaySFX(SFXType::ShelfUnlock, 1);
@@ -385,9 +403,9 @@ void PlayerManager::OnMoneyIncreased() {
 
 void PlayerManager::OnTriggerEnter(Collider& other) {
     GameObject* go = other.gameObject;
-    if (go->layer == kPileLayer) {
+    if (go->layer == Layers::Pile) {
         if (auto* pile = go->GetComponent<InventoryManager>()) StandInPile(*pile);
-    } else if (go->layer == kShelfLayer) {
+    } else if (go->layer == Layers::Shelf) {
         if (auto* shelf = go->GetComponent<ShelfManager>()) {
             StartRoutine(MoveItem(shelf, shelf->productType));
             CounterOf(shelf->productType) = 0;
@@ -395,15 +413,15 @@ void PlayerManager::OnTriggerEnter(Collider& other) {
                 tutorial)
                 tutorial->PlayTutorial(2);
         }
-    } else if (go->CompareTag("unlock")) {
+    } else if (go->CompareTag(Tags::Unlock)) {
         if (auto* spot = go->GetComponent<ShelfUnlockManager>()) StandOnSpot(*spot);
-    } else if (go->CompareTag("cashcounter")) {
+    } else if (go->CompareTag(Tags::CashCounter)) {
         if (auto* counter = go->GetComponent<CashCounterManager>();
             counter && !counter->canCollectMoney) {
             CollectDesk(*counter);
             if (InFirstArea() && tutorial && tutorial->arrow) tutorial->arrow->SetActive(false);
         }
-    } else if (go->CompareTag("cashier")) {
+    } else if (go->CompareTag(Tags::Cashier)) {
         auto* marker = go->GetComponent<CashierPosManager>();
         if (marker && marker->cashCounter && !marker->cashCounter->isCashier && tutorial) {
             if (tutorial->aura) {
@@ -413,7 +431,7 @@ void PlayerManager::OnTriggerEnter(Collider& other) {
             }
             if (InFirstArea() && tutorial->arrow) tutorial->arrow->SetActive(false);
         }
-    } else if (go->CompareTag("truck")) {
+    } else if (go->CompareTag(Tags::Truck)) {
         if (auto* truck = go->GetComponentInParent<TruckManager>())
             StartRoutine(MoveItemToTruck(truck));
     }
@@ -421,11 +439,11 @@ void PlayerManager::OnTriggerEnter(Collider& other) {
 
 void PlayerManager::OnTriggerStay(Collider& other) {
     GameObject* go = other.gameObject;
-    if (go->layer == kPileLayer) {
+    if (go->layer == Layers::Pile) {
         if (auto* pile = go->GetComponent<InventoryManager>()) StandInPile(*pile);
-    } else if (go->CompareTag("unlock")) {
+    } else if (go->CompareTag(Tags::Unlock)) {
         if (auto* spot = go->GetComponent<ShelfUnlockManager>()) StandOnSpot(*spot);
-    } else if (go->CompareTag("cashcounter")) {
+    } else if (go->CompareTag(Tags::CashCounter)) {
         if (auto* counter = go->GetComponent<CashCounterManager>();
             counter && !counter->canCollectMoney)
             StandAtCounter(*counter);
@@ -436,18 +454,18 @@ void PlayerManager::OnTriggerExit(Collider& other) {
     gettingProduct = false;
     gettingProduct01 = false;
     GameObject* go = other.gameObject;
-    if (go->layer == kPileLayer) {
+    if (go->layer == Layers::Pile) {
         auto* pile = go->GetComponent<InventoryManager>();
         ExitInventory(pile);
         if (pile) (OnChannelA(pile->productType) ? InventoryUnlockTimer : timeForItemPickUp) = 0;
-    } else if (go->layer == kShelfLayer) {
+    } else if (go->layer == Layers::Shelf) {
         lastPos = Inventory.empty() ? nullptr : Inventory.back();
-    } else if (go->CompareTag("unlock")) {
+    } else if (go->CompareTag(Tags::Unlock)) {
         if (generalNotification) generalNotification->DisableNotification();
         InventoryUnlockTimer = 0;
-    } else if (go->CompareTag("cashcounter")) {
+    } else if (go->CompareTag(Tags::CashCounter)) {
         InventoryUnlockTimer = 0;
-    } else if (go->CompareTag("cashier")) {
+    } else if (go->CompareTag(Tags::Cashier)) {
         auto* marker = go->GetComponent<CashierPosManager>();
         if (marker && marker->cashCounter && !marker->cashCounter->isCashier && tutorial &&
             tutorial->aura)
@@ -460,7 +478,11 @@ void PlayerManager::OnTriggerExit(Collider& other) {
 void PlayerManager::UIMoneyGenerate() {
     Feedback(HapticType::LightImpact, SFXType::MoneyExpense);
     ObjectPoolerControl* pools = ObjectPoolerControl::Instance;
-    if (!pools || !pools->displayMoneyPooler || !CashManager::instance) return;
+    if (!pools || !pools->displayMoneyPooler) {
+        WiringFault("player", "there is no pool of floating amounts");
+        return;
+    }
+    if (!CashManager::instance) return;
     DisplayMoneyControl* amount = pools->displayMoneyPooler->PoolAItem();
     const float sideways = GetWorld().random.Range(-0.5f, 0.5f);
     amount->transform().SetPosition(transform().Position() + Vector3(sideways, 2.5f, 0));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "core/Products.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 
@@ -80,6 +81,8 @@ public:
     // The tutorial hooks on every wallet change.
     void OnMoneyIncreased();
 
+    static const ProductFields<PlayerManager, ShelfManager*> Shelves;  // AppleList …
+
     ShelfManager* ShelfOf(ProductType t) const;
     int CountOf(ProductType t) const;
     // Shows a floating "+$" over the player for one collected bill.
@@ -98,6 +101,7 @@ private:
     int TutorialStep() const;
     bool InFirstArea() const;
     int& CounterOf(ProductType t);
+    static const ProductFields<PlayerManager, int> Counts;  // appleCount …
 
     int appleCount = 0, milkCount = 0, waterCount = 0, cerealCount = 0, bananaCount = 0,
         eggCount = 0, fishCount = 0, meatCount = 0;

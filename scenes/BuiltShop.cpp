@@ -1,8 +1,6 @@
 #include "scenes/BuiltShop.h"
 
-#include <string_view>
-
-#include "core/Constants.h"
+#include "core/Keys.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 
@@ -11,16 +9,14 @@ namespace sf {
 void WriteBuiltShop(World& world, int area, float spawnSeconds) {
     SaveStore& saves = world.GetServices().Saves();
     PrefStore& prefs = world.GetServices().Prefs();
-    for (std::string_view k : Constants::ShelfStems)
-        saves.SetBool(Constants::AreaKey(k, area), true);
-    for (std::string_view k : Constants::AssistantStems)
-        saves.SetBool(Constants::AreaKey(k, area), true);
-    saves.SetInt(Constants::AreaKey(Constants::unlockNum, area), 7);
-    saves.SetFloat(Constants::AreaKey(Constants::c1, area), spawnSeconds);
-    saves.SetFloat(Constants::AreaKey(Constants::c2, area), spawnSeconds);
-    prefs.SetInt(std::string(Constants::FirstCustomer), 1);
-    prefs.SetInt(Constants::AreaKey(Constants::Cashier, area), 1);
-    if (area < 3) prefs.SetInt(Constants::AreaKey(Constants::Area, area + 1), 1);
+    for (const KeySpec& bought : Keys::ShelfBought) saves.SetBool(bought.For(area), true);
+    for (const KeySpec& hired : Keys::AssistantHired) saves.SetBool(hired.For(area), true);
+    saves.SetInt(Keys::ShelvesBought.For(area), 7);
+    saves.SetFloat(Keys::SpawnTime1.For(area), spawnSeconds);
+    saves.SetFloat(Keys::SpawnTime2.For(area), spawnSeconds);
+    prefs.SetInt(Keys::FirstCustomer.Name(), 1);
+    prefs.SetInt(Keys::CashierHired.For(area), 1);
+    if (area < 3) prefs.SetInt(Keys::AreaOpened.For(area + 1), 1);
 }
 
 }  // namespace sf

@@ -1,5 +1,6 @@
 #include "scenes/Prefabs.h"
 
+#include "core/Tags.h"
 #include "customers/CustomerController.h"
 #include "money/DisplayMoneyControl.h"
 #include "money/MoneyManager.h"
@@ -64,7 +65,7 @@ Prefab ItemPrefab(ProductType t) {
 Prefab CustomerPrefab() {
     return {"Customer", [](GameObject& root) {
                 auto* customer = root.AddComponent<CustomerController>();
-                root.tag = "customer";
+                root.tag = Tags::Customer;
                 auto* agent = root.AddComponent<NavMeshAgent>();
                 agent->speed = 3.5f;  // the customer sets 3.5 walking and 0 standing itself
                 agent->radius = 0.35f;

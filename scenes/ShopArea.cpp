@@ -13,7 +13,9 @@
 #include "scenes/ShopArea.h"
 
 #include "core/DataManager.h"
+#include "core/Products.h"
 #include "core/SaveManager.h"
+#include "core/Tags.h"
 #include "customers/CashCounterManager.h"
 #include "customers/CashierPosManager.h"
 #include "customers/CashierUnlockPanelControl.h"
@@ -62,9 +64,6 @@ namespace sf {
 
 namespace {
 
-constexpr int kShelfLayer = 6;  // the player and assistants know shelves by this layer
-constexpr int kPileLayer = 11;  // and stock piles by this one
-
 constexpr float kShopHalfWidth = 11;
 constexpr float kShopHalfDepth = 12;
 constexpr float kWallHeight = 2.4f;
@@ -91,12 +90,6 @@ const Place kPlaces[kProductCount] = {
 };
 constexpr float kPileZ = 10.8f;
 
-// The unlock spots in the order they open: the front row first (shown from the start), then
-// the back row (shown after the third purchase).
-constexpr ProductType kRevealOrder[] = {
-    ProductType::Type02, ProductType::Type03, ProductType::Type04, ProductType::Type05,
-    ProductType::Type06, ProductType::Type07, ProductType::Type08};
-
 std::string Title(ProductType t) {
     std::string n = LookOf(t).name;
     n[0] = static_cast<char>(n[0] - 'a' + 'A');
@@ -113,6 +106,7 @@ struct Built {
     CashManager* wallet = nullptr;
     GeneralNotificationControl* notification = nullptr;
     CameraFollower* follower = nullptr;
+    TutorialManager* tutorial = nullptr;
     Canvas* hud = nullptr;
 };
 
@@ -137,7 +131,9 @@ void BuildFloor(Scene& s, const AreaDesign& d, GameObject* root) {
     floor("ShopFloor", {0, 0, 0}, {2 * kShopHalfWidth, 0, 2 * kShopHalfDepth}, d.floor);
     floor("Street", {0, 0, -16}, {2 * kShopHalfWidth + 6, 0, 8}, {0.62f, 0.63f, 0.66f, 1});
     floor("MapExit", {12.8f, 0, 9.75f}, {3.6f, 0, 3.5f}, d.accent);
+}
 
+void BuildWallsAndDoor(Scene& s, const AreaDesign& d, GameObject* root) {
     // Walls: back, left, right (with the map exit gap), front (with the door gap).
     const float t = 0.4f;
     SolidBox(s, root, "BackWall", {0, 0, kShopHalfDepth}, {2 * kShopHalfWidth + t, kWallHeight, t},
@@ -160,7 +156,7 @@ void BuildFloor(Scene& s, const AreaDesign& d, GameObject* root) {
     // The shop door: a solid swing door that walkers may path through. Two glass leaves hang
     // on hinges at the frame and swing inwards.
     GameObject* door = Node(s, root, "Door", {0, 0, -kShopHalfDepth});
-    door->tag = "door";
+    door->tag = Tags::Door;
     auto* panel = door->AddComponent<BoxCollider>();
     panel->size = {2 * kDoorHalfWidth, 2.2f, 0.3f};
     panel->center = {0, 1.1f, 0};
@@ -184,7 +180,7 @@ ShelfManager* BuildShelf(Scene& s, const AreaDesign& d, Built& b, ProductType t,
     shelfRoot->AddComponent<NavMeshObstacle>()->size = kShelfSize;  // reserved while not bought
     shelfRoot->GetComponent<NavMeshObstacle>()->center = {0, kShelfSize.y / 2, 0};
     GameObject* holder = Node(s, shelfRoot, "Shelf", Vector3(0.0f));
-    holder->layer = kShelfLayer;
+    holder->layer = Layers::Shelf;
     auto* shelf = holder->AddComponent<ShelfManager>();
     shelf->productType = t;
     shelf->data = b.data;
@@ -217,7 +213,7 @@ ShelfManager* BuildShelf(Scene& s, const AreaDesign& d, Built& b, ProductType t,
 GameObject* BuildPile(Scene& s, const AreaDesign& d, ProductType t, GameObject* root) {
     const Place& place = kPlaces[static_cast<size_t>(t)];
     GameObject* pile = Node(s, root, Title(t) + "Inventory", {place.pileX, 0, kPileZ});
-    pile->layer = kPileLayer;
+    pile->layer = Layers::Pile;
     auto* inv = pile->AddComponent<InventoryManager>();
     inv->productType = t;
     TriggerBox(*pile, {kPileSize.x + 0.6f, 2.0f, kPileSize.z + 2.0f});
@@ -248,7 +244,7 @@ ShelfUnlockManager* BuildSpot(Scene& s, const AreaDesign& d, ProductType t, Game
                               GameObject* shelf, GameObject* pile) {
     const Place& place = kPlaces[static_cast<size_t>(t)];
     GameObject* spot = Node(s, root, Title(t) + "Unlock", place.shelf + Vector3(0, 0, -0.4f));
-    spot->tag = "unlock";
+    spot->tag = Tags::Unlock;
     auto* unlock = spot->AddComponent<ShelfUnlockManager>();
     // The price is the spot's first child.
     unlock->priceText = WorldText(s, spot, "Price", {0, 1.3f, 0}, "$0", 0.7f, {1, 1, 1, 1});
@@ -269,7 +265,7 @@ void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
     // Customers come from the shelves (larger z) and stand in a crowd on the open floor in
     // front of the desk; the player and the cashier work behind it, towards the front wall.
     GameObject* counterGo = Node(s, root, "CashCounter", {6.5f, 0, -7.5f});
-    counterGo->tag = "cashcounter";
+    counterGo->tag = Tags::CashCounter;
     auto* counter = counterGo->AddComponent<CashCounterManager>();
     counter->CashierUnlockPrice = 200;
     auto* zone = TriggerBox(*counterGo, {3.0f, 2.0f, 1.8f});
@@ -284,7 +280,7 @@ void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
     cashier->SetActive(false);
     counter->cashier = cashier;
     GameObject* marker = Node(s, counterGo, "CashierPos", {0, 0, -1.5f});
-    marker->tag = "cashier";
+    marker->tag = Tags::Cashier;
     TriggerBox(*marker, {1.0f, 2.0f, 1.0f});
     marker->AddComponent<CashierPosManager>()->cashCounter = counter;
     counter->player = b.player;
@@ -300,16 +296,19 @@ void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
     rowControl->cashCounterManager = counter;
     rowControl->data = b.data;
     b.counter = counter;
+    b.data->cashCounterManager = counter;
 }
 
 // Movement: the character crosses the 24 m shop in about 3.4 s at 7 m/s; the camera looks
 // down at 53° from 19 m up and 14 m behind, so a portrait screen shows the shop's width
 // around the character (about 14 m across at the player), and lags 0.2 s.
-void BuildPlayerAndCamera(Scene& s, Built& b) {
+void BuildPlayer(Scene& s, Built& b) {
     GameObject* player = Node(s, nullptr, "Player", {0, 0, -16});  // on the street, facing the door
-    player->tag = "Player";
+    player->tag = Tags::Player;
     b.player = player->AddComponent<PlayerManager>();
     b.player->data = b.data;
+    b.player->tutorial = b.tutorial;
+    b.data->player = b.player;
     // A new player carries 8, takes one item every 0.3 s and reaches 1 m around itself.
     b.player->capacity = 8;
     b.player->pickUpTime = 0.3f;
@@ -339,18 +338,21 @@ void BuildPlayerAndCamera(Scene& s, Built& b) {
     player->AddComponent<WalkingSoundManager>()->isPlayer = true;
     // The stack is carried in front of the chest.
     b.player->SpawnPos = &Node(s, player, "StackBase", {0, 0.9f, 0.55f})->transform;
+}
 
+void BuildCamera(Scene& s, Built& b) {
     GameObject* cam = Node(s, nullptr, "Main Camera", Vector3(0, 0, -16) + Vector3(0, 19, -14));
-    cam->tag = "MainCamera";
+    cam->tag = Tags::MainCamera;
     cam->transform.SetRotation(EulerDegrees(53.6f, 0, 0));  // looking down at the character
     cam->AddComponent<Camera>()->fieldOfView = 50;          // widens to 60 at start
     auto* follower = b.follower = cam->AddComponent<CameraFollower>();
-    follower->target = &player->transform;
+    follower->target = &b.player->transform();
     follower->offset = {0, 19, -14};
     follower->smoothSpeed = 0.2f;
 }
 
-void BuildInterface(Scene& s, const AreaDesign& d, Built& b) {
+// The screen's interface: the joystick under everything, the money panel above it.
+void BuildHud(Scene& s, const AreaDesign& d, Built& b) {
     Canvas* hud = b.hud = ScreenCanvas(s, "HUD");
     // The joystick, first so that every panel and button lies above it: the whole screen
     // takes the finger; the pad (220 px) appears under it and the knob (90 px) travels to the
@@ -377,8 +379,10 @@ void BuildInterface(Scene& s, const AreaDesign& d, Built& b) {
     wallet->moneyText =
         UIText(s, panel, "MoneyText", {0.5f, 0.5f}, {30, 0}, {170, 70}, "0", 44, {1, 1, 1, 1});
     wallet->increaseAmount = d.billValue;
+}
 
-    // The pick-up progress display: a ring over the pile the player is taking from.
+// The pick-up progress display: a ring over the pile the player is taking from.
+void BuildPickUpDisplay(Scene& s) {
     GameObject* display = Node(s, nullptr, "PickUpDisplay", Vector3(0.0f));
     auto* control = display->AddComponent<ShelfProductCanvasControl>();
     GameObject* canvas = Node(s, display, "Canvas", Vector3(0.0f));
@@ -393,9 +397,10 @@ void BuildInterface(Scene& s, const AreaDesign& d, Built& b) {
     control->ProductImage =
         UIImage(s, canvas, "ProductImage", {0.5f, 0.5f}, {0, 0}, {80, 80}, {1, 1, 1, 1});
     control->DisplayCanvas = canvas;
-    for (int i = 0; i < kProductCount; ++i)
-        control->productSprites.emplace_back(LookOf(static_cast<ProductType>(i)).name);
+    for (ProductType t : kAllProducts) control->productSprites.emplace_back(LookOf(t).name);
+}
 
+void BuildNotification(Scene& s, Built& b) {
     GameObject* note = Node(s, nullptr, "Notification", Vector3(0.0f));
     auto* notification = b.notification = note->AddComponent<GeneralNotificationControl>();
     notification->notificationText =
@@ -407,8 +412,7 @@ void BuildPools(Scene& s, const AreaDesign& d) {
     GameObject* pools =
         Node(s, nullptr, "Pools", {0, -10, 0});  // pooled objects wait below the floor
     auto* items = Node(s, pools, "Items", Vector3(0.0f))->AddComponent<ItemPoolControl>();
-    for (int i = 0; i < kProductCount; ++i) {
-        const auto t = static_cast<ProductType>(i);
+    for (ProductType t : kAllProducts) {
         auto* pool = Node(s, items->gameObject, Title(t) + "Pool", Vector3(0.0f))
                          ->AddComponent<SpawnedItemControl>();
         pool->prefab = ItemPrefab(t);
@@ -434,12 +438,9 @@ void BuildPools(Scene& s, const AreaDesign& d) {
     holder->displayMoneyPooler->prefab = FloatingAmountPrefab();
 }
 
-}  // namespace
-
-void BuildShopArea(Scene& s, const AreaDesign& d) {
-    Built b;
-    // The save manager comes first: on a first entry its reset writes the keys before the
-    // area state reads them.
+// The save manager comes first: on a first entry its reset writes the keys before the area
+// state reads them.
+void BuildManagers(Scene& s, const AreaDesign& d, Built& b) {
     GameObject* managers = Node(s, nullptr, "AreaManagers", Vector3(0.0f));
     b.save = Node(s, managers, "SaveManager", Vector3(0.0f))->AddComponent<SaveManager>();
     b.data = Node(s, managers, "DataManager", Vector3(0.0f))->AddComponent<DataManager>();
@@ -454,70 +455,61 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     data.hireManagerArea01->unlockPrice = d.assistantPrices;
     data.assistantUnlockPanelControlAera01 =
         Node(s, managers, "StaffPanel", Vector3(0.0f))->AddComponent<AssistantUnlockPanelControl>();
-    auto* tutorial = Node(s, managers, "Tutorial", Vector3(0.0f))->AddComponent<TutorialManager>();
+    auto* tutorial = b.tutorial =
+        Node(s, managers, "Tutorial", Vector3(0.0f))->AddComponent<TutorialManager>();
     tutorial->MapNavigator = AddLookPart(*tutorial->gameObject, "MapNavigator", MeshShape::Cone,
                                          {0.6f, 0.9f, 0.6f}, d.accent, {12.8f, 2.5f, 9.75f});
     AddLookPart(*tutorial->MapNavigator, "Arrow", MeshShape::Cone, {0.4f, 0.6f, 0.4f}, d.accent);
     Node(s, tutorial->MapNavigator, "CameraTarget", Vector3(0.0f));
     tutorial->MapNavigator->SetActive(false);
+}
 
-    BuildPlayerAndCamera(s, b);
-    data.player = b.player;
-    b.player->tutorial = tutorial;
-
-    GameObject* floor = Node(s, nullptr, "Floor", Vector3(0.0f));
-    BuildFloor(s, d, floor);
-
+void BuildShelvesAndPiles(Scene& s, const AreaDesign& d, Built& b) {
     GameObject* shelves = Node(s, nullptr, "Shelves", Vector3(0.0f));
     GameObject* piles = Node(s, nullptr, "Inventories", Vector3(0.0f));
-    for (int i = 0; i < kProductCount; ++i) {
-        const auto t = static_cast<ProductType>(i);
-        b.shelves[i] = BuildShelf(s, d, b, t, shelves);
+    for (ProductType t : kAllProducts) {
+        ShelfManager* shelf = b.shelves[ProductIndex(t)] = BuildShelf(s, d, b, t, shelves);
         GameObject* pile = BuildPile(s, d, t, piles);
-        GameObject* shelfRoot = b.shelves[i]->transform().Parent()->gameObject;
-        const std::size_t k = static_cast<std::size_t>(i);
-        *std::array{&data.appleShelf,  &data.milkShelf, &data.waterShelf, &data.cerealShelf,
-                    &data.bananaShelf, &data.eggShelf,  &data.fishShelf,  &data.meatShelf}[k] =
-            shelfRoot;
-        *std::array{&data.appleInv,  &data.milkInv, &data.waterInv, &data.cerealInv,
-                    &data.bananaInv, &data.eggInv,  &data.fishInv,  &data.meatInv}[k] = pile;
-        *std::array{&data.AppleList,  &data.MilkList, &data.WaterList, &data.CerealList,
-                    &data.BananaList, &data.EggList,  &data.FishList,  &data.MeatList}[k] =
-            b.shelves[i];
+        DataManager::ShelfObjects.Set(*b.data, t, shelf->transform().Parent()->gameObject);
+        DataManager::InventoryObjects.Set(*b.data, t, pile);
+        DataManager::ShelfLists.Set(*b.data, t, shelf);
     }
+}
 
+void BuildSpots(Scene& s, const AreaDesign& d, Built& b) {
+    DataManager& data = *b.data;
     GameObject* spots = Node(s, nullptr, "UnlockSpots", Vector3(0.0f));
     for (size_t r = 0; r < std::size(kRevealOrder); ++r) {
         const ProductType t = kRevealOrder[r];
         ShelfUnlockManager* spot =
             BuildSpot(s, d, t, spots, data.ShelfObject(t), data.InventoryObject(t));
         data.unlockers.push_back(spot);
-        if (r >= 3) spot->gameObject->SetActive(false);  // the back row opens after three buys
-        *std::array{
-            &data.AppleUn,  &data.MilkUn, &data.WaterUn, &data.CerealUn,
-            &data.BananaUn, &data.EggUn,  &data.FishUn,  &data.MeatUn}[static_cast<size_t>(t)] =
-            spot->gameObject;
+        if (r >= kBackRowOpensAfter) spot->gameObject->SetActive(false);
+        DataManager::UnlockSpots.Set(data, t, spot->gameObject);
     }
+}
 
-    BuildCounter(s, d, b, Node(s, nullptr, "Checkout", Vector3(0.0f)));
-    data.cashCounterManager = b.counter;
-
+void BuildStaffDesk(Scene& s, const AreaDesign& d, Built& b) {
     GameObject* desk =
         SolidBox(s, nullptr, "StaffDesk", {-6.5f, 0, -7.5f}, {2.6f, 1.0f, 1.2f}, d.accent);
-    desk->tag = "staff";
+    desk->tag = Tags::Staff;
     desk->AddComponent<NavMeshObstacle>()->size = {2.6f, 1.0f, 1.2f};
     desk->GetComponent<NavMeshObstacle>()->center = {0, 0.5f, 0};
     // In the first shop the desk appears once the tutorial reaches hiring.
     if (d.areaNumber == 1) desk->transform.SetLocalScale(Vector3(0.0f));
-    data.staffDesk = desk;
+    b.data->staffDesk = desk;
+}
 
-    if (d.hasBoundary) {
-        GameObject* boundary = SolidBox(s, nullptr, "AreaBoundary", {kShopHalfWidth, 0, 9.75f},
-                                        {0.5f, kWallHeight, 3.5f}, {0.95f, 0.3f, 0.25f, 1});
-        boundary->tag = "area_boundary";
-        data.areaBoundary = boundary;
-    }
+void BuildBoundary(Scene& s, const AreaDesign& d, Built& b) {
+    if (!d.hasBoundary) return;
+    GameObject* boundary = SolidBox(s, nullptr, "AreaBoundary", {kShopHalfWidth, 0, 9.75f},
+                                    {0.5f, kWallHeight, 3.5f}, {0.95f, 0.3f, 0.25f, 1});
+    boundary->tag = Tags::AreaBoundary;
+    b.data->areaBoundary = boundary;
+}
 
+// The street: two customer spawners, one on each side, and the first customers' places.
+void BuildStreet(Scene& s, const AreaDesign& d, Built& b) {
     GameObject* street = Node(s, nullptr, "Street", Vector3(0.0f));
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
@@ -528,27 +520,15 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
             &Node(s, street, "Exit" + std::to_string(i + 1), {12 * side, 0, -18.5f})->transform;
         spawner->cashCounterManager = b.counter;
         spawner->demand = d.customerDemand;
-        // Each product's demand picture is the product's own picture.
-        spawner->appleBar = LookOf(ProductType::Type01).name;
-        spawner->milkBar = LookOf(ProductType::Type02).name;
-        spawner->waterBar = LookOf(ProductType::Type03).name;
-        spawner->cerealBar = LookOf(ProductType::Type04).name;
-        spawner->bananaBar = LookOf(ProductType::Type05).name;
-        spawner->eggBar = LookOf(ProductType::Type06).name;
-        spawner->fishBar = LookOf(ProductType::Type07).name;
-        spawner->meatBar = LookOf(ProductType::Type08).name;
-        spawner->AppleList = b.shelves[0];
-        spawner->MilkList = b.shelves[1];
-        spawner->WaterList = b.shelves[2];
-        spawner->CerealList = b.shelves[3];
-        spawner->BananaList = b.shelves[4];
-        spawner->EggList = b.shelves[5];
-        spawner->FishList = b.shelves[6];
-        spawner->MeatList = b.shelves[7];
+        for (ProductType t : kAllProducts) {
+            // Each product's demand picture is the product's own picture.
+            CustomerSpawner::Pictures.Set(*spawner, t, LookOf(t).name);
+            CustomerSpawner::Shelves.Set(*spawner, t, b.shelves[ProductIndex(t)]);
+        }
         b.spawners[i] = spawner;
     }
-    data.c1 = b.save->c1 = b.spawners[0];
-    data.c2 = b.save->c2 = b.spawners[1];
+    b.data->c1 = b.save->c1 = b.spawners[0];
+    b.data->c2 = b.save->c2 = b.spawners[1];
 
     auto* initial =
         Node(s, street, "InitialCustomers", Vector3(0.0f))->AddComponent<InitialCustomerManager>();
@@ -559,48 +539,39 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
                  ->transform);
     initial->exit = &Node(s, street, "InitialExit", {0, 0, -18.5f})->transform;
     initial->demand = d.customerDemand;
-    for (int i = 0; i < kProductCount; ++i)
-        initial->demandPictures.emplace_back(LookOf(static_cast<ProductType>(i)).name);
+    for (ProductType t : kAllProducts) initial->demandPictures.emplace_back(LookOf(t).name);
     initial->cashCounterManager = b.counter;
-    data.initialCustomerManager = initial;
+    b.data->initialCustomerManager = initial;
+}
 
+void BuildAssistants(Scene& s, Built& b) {
     GameObject* staff = Node(s, nullptr, "Assistants", Vector3(0.0f));
-    for (int i = 0; i < kProductCount; ++i) {
-        const auto t = static_cast<ProductType>(i);
-        GameObject* boy =
-            Node(s, staff, Title(t) + "Assistant", kPlaces[i].shelf + Vector3(0, 0, -3));
+    for (ProductType t : kAllProducts) {
+        GameObject* boy = Node(s, staff, Title(t) + "Assistant",
+                               kPlaces[ProductIndex(t)].shelf + Vector3(0, 0, -3));
         boy->AddComponent<DeliveryBoyManager>();
         AddLookPart(*boy, "Body", MeshShape::Capsule, {0.65f, 1.6f, 0.65f}, {0.55f, 0.35f, 0.8f, 1},
                     {0, 0.8f, 0});
         boy->SetActive(false);
-        *std::array{
-            &data.appleBoy,  &data.milkBoy, &data.waterBoy, &data.cerealBoy,
-            &data.bananaBoy, &data.eggBoy,  &data.fishBoy,  &data.meatBoy}[static_cast<size_t>(i)] =
-            boy;
+        DataManager::Assistants.Set(*b.data, t, boy);
     }
+}
 
-    BuildInterface(s, d, b);
-    BuildTruck(s, d, {b.data, tutorial, b.shelves, &b.player->transform(), b.hud});
-
-    // The player's references.
+void WirePlayer(Built& b) {
     PlayerManager& player = *b.player;
-    player.AppleList = b.shelves[0];
-    player.MilkList = b.shelves[1];
-    player.WaterList = b.shelves[2];
-    player.CerealList = b.shelves[3];
-    player.BananaList = b.shelves[4];
-    player.EggList = b.shelves[5];
-    player.FishList = b.shelves[6];
-    player.MeatList = b.shelves[7];
+    for (ProductType t : kAllProducts)
+        PlayerManager::Shelves.Set(player, t, b.shelves[ProductIndex(t)]);
     player.moneyText = b.wallet->moneyText;
     player.generalNotification = b.notification;
     auto* controller = player.GetComponent<PlayerController>();
     controller->generalNotification = b.notification;
     controller->StaffPanelArea01 =
-        data.assistantUnlockPanelControlAera01->gameObject->AddComponent<StaffPanelControl>();
+        b.data->assistantUnlockPanelControlAera01->gameObject->AddComponent<StaffPanelControl>();
     b.counter->staffPanel = controller->StaffPanelArea01;  // closed when the cashier is bought
+}
 
-    // The spots' references; one confetti effect serves them all, moved to the spot bought.
+// One confetti effect serves every spot, moved to the spot bought.
+void WireSpots(Scene& s, Built& b) {
     GameObject* confetti = Node(s, nullptr, "Confetti", Vector3(0.0f));
     auto* burst = confetti->AddComponent<ParticleBurst>();
     burst->playOnEnable = true;  // the spot switches it off and on where the shelf opens
@@ -614,12 +585,39 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
                      {0.45f, 0.85f, 0.4f, 1},
                      {0.9f, 0.45f, 0.85f, 1}};
     confetti->SetActive(false);
-    for (ShelfUnlockManager* spot : data.unlockers) {
+    for (ShelfUnlockManager* spot : b.data->unlockers) {
         spot->data = b.data;
         spot->player = b.player;
         spot->cam = b.follower;
         spot->confetti = confetti;
     }
+}
+
+}  // namespace
+
+// The order of the steps is the order of the scene's objects, which fixes the order in which
+// they wake and update.
+void BuildShopArea(Scene& s, const AreaDesign& d) {
+    Built b;
+    BuildManagers(s, d, b);
+    BuildPlayer(s, b);
+    BuildCamera(s, b);
+    GameObject* floor = Node(s, nullptr, "Floor", Vector3(0.0f));
+    BuildFloor(s, d, floor);
+    BuildWallsAndDoor(s, d, floor);
+    BuildShelvesAndPiles(s, d, b);
+    BuildSpots(s, d, b);
+    BuildCounter(s, d, b, Node(s, nullptr, "Checkout", Vector3(0.0f)));
+    BuildStaffDesk(s, d, b);
+    BuildBoundary(s, d, b);
+    BuildStreet(s, d, b);
+    BuildAssistants(s, b);
+    BuildHud(s, d, b);
+    BuildTruck(s, d, {b.data, b.tutorial, b.shelves, &b.player->transform(), b.hud});
+    BuildPickUpDisplay(s);
+    BuildNotification(s, b);
+    WirePlayer(b);
+    WireSpots(s, b);
     BuildPools(s, d);
 }
 

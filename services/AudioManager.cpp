@@ -1,6 +1,6 @@
 #include "services/AudioManager.h"
 
-#include "core/Constants.h"
+#include "core/Keys.h"
 #include "platform/Inspector.h"
 #include "platform/Services.h"
 #include "platform/World.h"
@@ -70,7 +70,7 @@ ClipId AudioManager::ClipOf(SFXType kind) const {
 
 void AudioManager::PlaySFX(SFXType kind, float /*volume*/) {
     Services& services = GetWorld().GetServices();
-    if (services.Prefs().GetInt(Constants::Sound) == 1)
+    if (services.Prefs().GetInt(Keys::Sound.Name()) == 1)
         return;  // read every time: the switch acts at once
     const ClipId clip = ClipOf(kind);
     if (clip == kNoClip) return;

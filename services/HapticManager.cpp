@@ -1,6 +1,6 @@
 #include "services/HapticManager.h"
 
-#include "core/Constants.h"
+#include "core/Keys.h"
 #include "platform/Haptics.h"
 #include "platform/Inspector.h"
 #include "platform/Services.h"
@@ -31,7 +31,7 @@ void HapticManager::Start() {
 
 void HapticManager::PlayHaptic(HapticType kind) {
     Services& services = GetWorld().GetServices();
-    if (services.Prefs().GetInt(Constants::Haptic) == 1) return;
+    if (services.Prefs().GetInt(Keys::Haptic.Name()) == 1) return;
     const HapticPattern pattern = PatternOf(kind);
     if (pattern == HapticPattern::Count) return;
     services.Haptics().Play(pattern);

@@ -1,5 +1,6 @@
 #include "store/CustomerPooler.h"
 
+#include "customers/CustomerController.h"
 #include "platform/Inspector.h"
 
 namespace sf {

@@ -1,10 +1,12 @@
 // The pool of customers (30 by default).
 #pragma once
 
-#include "customers/CustomerController.h"
+#include "platform/GameObject.h"
 #include "store/ObjectPool.h"
 
 namespace sf {
+
+class CustomerController;
 
 class CustomerPooler : public Component, public ObjectPool<CustomerController> {
 public:

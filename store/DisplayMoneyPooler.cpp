@@ -1,5 +1,6 @@
 #include "store/DisplayMoneyPooler.h"
 
+#include "money/DisplayMoneyControl.h"
 #include "platform/Inspector.h"
 
 namespace sf {

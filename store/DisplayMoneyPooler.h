@@ -1,10 +1,12 @@
 // The pool of floating "+$" amounts (30 by default).
 #pragma once
 
-#include "money/DisplayMoneyControl.h"
+#include "platform/GameObject.h"
 #include "store/ObjectPool.h"
 
 namespace sf {
+
+class DisplayMoneyControl;
 
 class DisplayMoneyPooler : public Component, public ObjectPool<DisplayMoneyControl> {
 public:

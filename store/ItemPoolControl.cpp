@@ -1,7 +1,7 @@
 #include "store/ItemPoolControl.h"
 
+#include "core/Wiring.h"
 #include "platform/Inspector.h"
-#include "platform/Log.h"
 
 namespace sf {
 
@@ -18,7 +18,7 @@ void ItemPoolControl::OnDestroy() {
 SpawnedItemControl* ItemPoolControl::PoolOf(ProductType t) const {
     const auto i = static_cast<size_t>(t);
     if (i >= SpawedItemControls.size() || !SpawedItemControls[i]) {
-        LogLine("pool", "no item pool for product " + std::string(ProductTypeName(t)));
+        WiringFault("pool", "no item pool for product " + std::string(ProductTypeName(t)));
         return nullptr;
     }
     return SpawedItemControls[i];

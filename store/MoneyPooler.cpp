@@ -1,6 +1,7 @@
 #include "store/MoneyPooler.h"
 
 #include "customers/CashCounterManager.h"
+#include "money/MoneyManager.h"
 #include "platform/Inspector.h"
 #include "player/PlayerManager.h"
 

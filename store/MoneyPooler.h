@@ -2,10 +2,14 @@
 // scene's cash counter and player, looked up once when the pool is created.
 #pragma once
 
-#include "money/MoneyManager.h"
+#include "platform/GameObject.h"
 #include "store/ObjectPool.h"
 
 namespace sf {
+
+class CashCounterManager;
+class MoneyManager;
+class PlayerManager;
 
 class MoneyPooler : public Component, public ObjectPool<MoneyManager> {
 public:

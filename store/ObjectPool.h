@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Wiring.h"
 #include "platform/Inspector.h"
-#include "platform/Log.h"
 #include "platform/World.h"
 
 namespace sf {
@@ -90,7 +90,7 @@ private:
         GameObject* copy = owner.GetWorld().Instantiate(prefab, &owner);
         T* item = copy->GetComponent<T>();
         if (!item) {
-            LogLine("pool", "the template '" + prefab.name + "' has no pooled component");
+            WiringFault("pool", "the template '" + prefab.name + "' has no pooled component");
             item = copy->AddComponent<T>();
         }
         made(*item);

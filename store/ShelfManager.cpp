@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "core/DataManager.h"
+#include "core/Keys.h"
+#include "core/Products.h"
 #include "customers/CustomerController.h"
 #include "platform/Inspector.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
@@ -36,7 +39,8 @@ void ShelfManager::Start() {
 
 std::string ShelfManager::CountKey() const {
     const DataManager* d = data ? data : DataManager::Instance;
-    return std::string(ProductTypeName(productType)) + std::to_string(d ? d->areaNumber : 1);
+    if (!d) return {};  // no area, no key: guessing one could overwrite another area's count
+    return Keys::ShelfItems[ProductIndex(productType)].For(d->areaNumber);
 }
 
 void ShelfManager::PutOnShelf(ItemPositionControl* item) {
@@ -64,7 +68,8 @@ void ShelfManager::InitialObjectSpawn() {
             if (ItemPositionControl* item = pools->PoolAItem(productType)) PutOnShelf(item);
     };
     fill(defaultNumberofItem);
-    const int saved = GetWorld().GetServices().Prefs().GetInt(CountKey(), 0);
+    const std::string key = CountKey();
+    const int saved = key.empty() ? 0 : GetWorld().GetServices().Prefs().GetInt(key, 0);
     currentNumberofItem = std::min(saved, capacity);
     // A restored shelf starts two short of what it held, so there is something to do at once.
     const int extra = currentNumberofItem - defaultNumberofItem - 2;
@@ -105,7 +110,14 @@ bool ShelfManager::PlaceItem(ItemPositionControl* item) {
 }
 
 void ShelfManager::SaveItemCount() {
-    GetWorld().GetServices().Prefs().SetInt(CountKey(), static_cast<int32_t>(Inventory.size()));
+    const std::string key = CountKey();
+    if (key.empty()) {
+        LogLine("shelf", "the " + std::string(ProductTypeName(productType)) +
+                             " shelf has no area state; its count of " +
+                             std::to_string(Inventory.size()) + " is not saved");
+        return;
+    }
+    GetWorld().GetServices().Prefs().SetInt(key, static_cast<int32_t>(Inventory.size()));
 }
 
 void ShelfManager::Inspect(Inspector& v) {

@@ -6,6 +6,7 @@
 // Invariant: count == Inventory.size(), and item k stands at slot k of allChildren.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/Enums.h"
@@ -41,9 +42,10 @@ public:
     void InitialObjectSpawn();
     // Hands `number` items to the customer, then sends it to the cash counter.
     Routine Give(int number, CustomerController* customer);
-    // Stores the number of items under the shelf's key (ProductType name + area).
+    // Stores the number of items under the shelf's key (ProductType name + area). Without an
+    // area state there is no key: the save is skipped with a line.
     void SaveItemCount();
-    // The preference key of this shelf's count.
+    // The preference key of this shelf's count; empty when the scene has no area state.
     std::string CountKey() const;
 
     // The filling protocol of the player and the assistants: puts one carried item into the

@@ -1,8 +1,10 @@
 #include "store/ShelfUnlockManager.h"
 
-#include "core/Constants.h"
 #include "core/DataManager.h"
+#include "core/Keys.h"
+#include "core/Products.h"
 #include "core/SaveManager.h"
+#include "core/Tags.h"
 #include "money/CashManager.h"
 #include "orders/TruckManager.h"
 #include "platform/Collider.h"
@@ -40,7 +42,7 @@ void ShelfUnlockManager::Start() {
     if (!priceText && transform().ChildCount() > 0)
         priceText = transform().GetChild(0)->gameObject->GetComponentInChildren<Text>(true);
     if (!player)
-        if (GameObject* p = GetWorld().FindWithTag("Player"))
+        if (GameObject* p = GetWorld().FindWithTag(Tags::Player))
             player = p->GetComponent<PlayerManager>();
     canFlick = true;
     SetPrice(price);
@@ -134,9 +136,7 @@ void ShelfUnlockManager::SpawnShelf() {
                              }
                          })
             .SetLink(this);
-    if (bought == 3)
-        for (size_t i = 3; i <= 6 && i < data->unlockers.size(); ++i)
-            if (data->unlockers[i]) data->unlockers[i]->gameObject->SetActive(true);
+    if (bought == kBackRowOpensAfter) data->ShowBackRowSpots();
     if (bought == 4 && cam && inventory) {
         tweens
             .DelayedCall(0.75f,
@@ -153,7 +153,7 @@ void ShelfUnlockManager::SpawnShelf() {
                          })
             .SetLink(this);
     }
-    if (bought > 6 && area == 1 && saves.GetInt(Constants::TutorialIndex, 0) == 7 && player &&
+    if (bought > 6 && area == 1 && saves.GetInt(Keys::TutorialIndex.Name(), 0) == 7 && player &&
         player->tutorial) {
         if (player->tutorial->MapNavigator) player->tutorial->MapNavigator->SetActive(true);
         player->tutorial->PlayTutorial(7);

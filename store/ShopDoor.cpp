@@ -1,5 +1,6 @@
 #include "store/ShopDoor.h"
 
+#include "core/Tags.h"
 #include "platform/Collider.h"
 #include "platform/Inspector.h"
 #include "platform/Physics.h"
@@ -17,7 +18,7 @@ bool HasTag(const GameObject* go, std::string_view tag) {
     return false;
 }
 bool IsPerson(const GameObject* go) {
-    return HasTag(go, "Player") || HasTag(go, "customer");
+    return HasTag(go, Tags::Player) || HasTag(go, Tags::Customer);
 }
 }  // namespace
 
@@ -36,7 +37,7 @@ void ShopDoor::Update() {
     for (const Collider* c : nearby_) {
         if (c == panel_) continue;
         near = near || IsPerson(c->gameObject);
-        customerNear = customerNear || HasTag(c->gameObject, "customer");
+        customerNear = customerNear || HasTag(c->gameObject, Tags::Customer);
     }
     // Customers are let in as they come; the player opens it by bumping into it.
     if (customerNear) Open();

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/sim/AllocationCounter.h"
+#include "app/common/AllocationCounter.h"
 #include "app/sim/Autoplay.h"
 #include "app/sim/Sim.h"
 #include "platform/SceneDump.h"
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
         autoplay.seconds = *soak ? soakHours * 3600 : autoplayMinutes * 60;
         autoplay.soak = static_cast<bool>(*soak);
         autoplay.bot = !noBot;
-        autoplay.allocations = &sf::sim::AllocationCount;
+        autoplay.allocations = &sf::AllocationCount;
         std::string svg;
         code = sf::RunAutoplay(sim, autoplay, report, svg, std::cerr);
         if (code != 2 && !reportFile.empty() && !WriteFile(reportFile, report.dump(2) + "\n"))

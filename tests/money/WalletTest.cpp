@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "customers/CashCounterManager.h"
 #include "money/CashManager.h"
 #include "money/DisplayMoneyControl.h"
@@ -79,13 +81,39 @@ TEST_F(Wallet, AFloatingAmountShowsItsTextAndIsBackInItsPoolAfterOnePointTwoSeco
 }
 
 TEST_F(Wallet, ACollectedBillForThePlayerRaisesAFloatingAmountOverIt) {
-    MoneyManager* bill = DeskBill(player->transform().Position() + Vector3(0, 1.25f, 1));
+    Cash().UpdateMoney(100 - Cash().money);  // so the wallet's total cannot pass for the amount
+    Cash().increaseAmount = 7;
+    const Vector3 at = player->transform().Position();
+    MoneyManager* bill = DeskBill(at + Vector3(0, 1.25f, 1));
     bill->SendToPlayer(Collector(), true, 0.5f);
-    Seconds(0.52);
-    int shown = 0;
-    for (DisplayMoneyControl* a : ObjectPoolerControl::Instance->displayMoneyPooler->SpawnedItems)
-        shown += a->inUse ? 1 : 0;
-    EXPECT_EQ(shown, 1);
+    auto shown = [] {
+        std::vector<DisplayMoneyControl*> used;
+        for (DisplayMoneyControl* a :
+             ObjectPoolerControl::Instance->displayMoneyPooler->SpawnedItems)
+            if (a->inUse) used.push_back(a);
+        return used;
+    };
+    // It appears as the bill sets off, 0.5 s after it was sent.
+    int frames = 0;
+    while (shown().empty() && frames < 40) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_NEAR(frames * 0.02, 0.5, 0.03);
+    DisplayMoneyControl* amount = shown()[0];
+    EXPECT_EQ(amount->moneyText->text, "+$7");
+    // Over the player: 2.5 up, up to half a unit to either side, then rising 2.75 to 3.75.
+    const Vector3 start = amount->transform().Position();
+    EXPECT_NEAR(start.x, at.x, 0.5f);
+    EXPECT_FLOAT_EQ(start.z, at.z);
+    EXPECT_NEAR(start.y, at.y + 2.5f, 3.75f / 0.75f * 0.02f + 1e-4f);  // at most a frame's rise
+    Seconds(0.8);
+    const Vector3 top = amount->transform().Position();
+    EXPECT_FLOAT_EQ(top.x, start.x);
+    EXPECT_FLOAT_EQ(top.z, start.z);
+    EXPECT_GE(top.y, at.y + 2.5f + 2.75f - 1e-3f);
+    EXPECT_LE(top.y, at.y + 2.5f + 3.75f + 1e-3f);
 }
 
 TEST_F(Wallet, ABurstOfEightSendsItsLastPictureAtPointFourNineAndIsGoneAfterThreeSeconds) {

@@ -400,7 +400,7 @@ protected:
     TempDir dir_;
 };
 
-enum class Damage { Garbage, GarbageWithSideFiles, Truncated, ForeignTables };
+enum class Damage { Garbage, GarbageWithSideFiles, Truncated, ForeignTables, BrokenPage };
 
 class DamagedDatabaseTest : public SqliteStoreTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -423,6 +423,17 @@ TEST_P(DamagedDatabaseTest, IsMovedAsideUnderATimestampedNameWithOneLineAndAFres
         case Damage::ForeignTables:
             Exec("CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('mine');");
             break;
+        case Damage::BrokenPage: {
+            // A bad cell count on page 2: SQLite's report of it runs over two lines.
+            WriteSome();
+            std::string bytes = ReadBytes(db);
+            const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) |
+                                    static_cast<unsigned char>(bytes[17]);
+            ASSERT_GT(bytes.size(), 2 * pageSize);
+            bytes[pageSize + 3] = bytes[pageSize + 4] = '\xff';
+            WriteBytes(db, bytes);
+            break;
+        }
     }
     const std::string original = ReadBytes(db);
 
@@ -430,6 +441,7 @@ TEST_P(DamagedDatabaseTest, IsMovedAsideUnderATimestampedNameWithOneLineAndAFres
     SqliteStores s = OpenSqliteStores(dir_.Path());
     ASSERT_EQ(s.result, StoreOpenResult::Recovered);
     ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].find_first_of("\r\n"), std::string::npos) << log.lines[0];
     EXPECT_NE(log.lines[0].find("save: '" + db + "' was damaged ("), std::string::npos)
         << log.lines[0];
     EXPECT_NE(log.lines[0].find("moved it to '" + s.movedAsidePath + "' and started a fresh save"),
@@ -456,13 +468,14 @@ TEST_P(DamagedDatabaseTest, IsMovedAsideUnderATimestampedNameWithOneLineAndAFres
 
 std::string DamageName(const ::testing::TestParamInfo<Damage>& info) {
     static const char* const kNames[] = {"Garbage", "GarbageWithSideFiles", "Truncated",
-                                         "ForeignTables"};
+                                         "ForeignTables", "BrokenPage"};
     return kNames[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedDatabaseTest,
                          ::testing::Values(Damage::Garbage, Damage::GarbageWithSideFiles,
-                                           Damage::Truncated, Damage::ForeignTables),
+                                           Damage::Truncated, Damage::ForeignTables,
+                                           Damage::BrokenPage),
                          DamageName);
 
 TEST_F(SqliteStoreTest, ADatabaseDamagedAgainKeepsBothDamagedCopiesUnderTheirOwnNames) {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/Animator.h"
 #include "platform/Collider.h"
 #include "platform/ui/RectTransform.h"
 #include "staff/StaffPanelControl.h"
@@ -122,6 +123,28 @@ TEST_F(Movement, WalkingInFromTheStreetBumpsTheDoorOpenAndGoesThrough) {
     Seconds(1.5);
     EXPECT_GT(player->transform().Position().z, -10.0f);
     EXPECT_EQ(world.GetServices().Prefs().GetInt("FirstCustomer"), 1);
+}
+
+TEST_F(Movement, EachFootstepOfTheWalkIsHeardFromTheCharacterAndFromTheFootstepManager) {
+    Animator& anim = *controller->anim;
+    int steps = 0;
+    anim.onFootstep.Subscribe(&steps, [&steps] { ++steps; });
+    Audio().ClearPlays();
+    Pointer(PointerPhase::Down, {360, 500});
+    Pointer(PointerPhase::Move, {360, 560});
+    Seconds(1);
+    ASSERT_GT(steps, 2);
+    EXPECT_EQ(Audio().PlayCount("FootStep"), 2 * steps) << "two sounds a step, finger down";
+    // Coasting after the finger lifts: the manager waits for the finger, the character not.
+    Pointer(PointerPhase::Up, {360, 560});
+    const int walked = steps;
+    for (int i = 0; i < 30; ++i) {  // kept going for a few more steps
+        body->velocity = {0, 0, 7};
+        Frames(1);
+    }
+    ASSERT_GT(steps, walked);
+    EXPECT_EQ(Audio().PlayCount("FootStep"), 2 * walked + (steps - walked));
+    anim.onFootstep.Unsubscribe(&steps);
 }
 
 TEST_F(Movement, StrayPointersDoNoHarm) {

@@ -71,15 +71,32 @@ TEST_F(FeedbackTest, SoundSwitchedOffOrNonePlaysNothing) {
     EXPECT_EQ(Recorded().TotalPlays(), 1u);
 }
 
-TEST_F(FeedbackTest, HapticsFollowTheirSwitchAndEachKindPlaysItsPattern) {
-    haptics->PlayHaptic(HapticType::Success);
-    haptics->PlayHaptic(HapticType::LightImpact);
-    EXPECT_EQ(Felt().Count(HapticPattern::Success), 1);
-    EXPECT_EQ(Felt().Count(HapticPattern::Light), 1);
-    world.GetServices().Prefs().SetInt(Constants::Haptic, 1);
-    haptics->PlayHaptic(HapticType::MediumImpact);
-    EXPECT_EQ(Felt().Total(), 2);
-    EXPECT_TRUE(haptics->initialised);
+TEST_F(FeedbackTest, EveryHapticKindPlaysItsOwnPatternOnceAndNoneWhenSwitchedOff) {
+    struct Case {
+        HapticType kind;
+        HapticPattern pattern;
+    };
+    const Case cases[] = {
+        {HapticType::LightImpact, HapticPattern::Light},
+        {HapticType::MediumImpact, HapticPattern::Medium},
+        {HapticType::HeavyImpact, HapticPattern::Heavy},
+        {HapticType::Success, HapticPattern::Success},
+        {HapticType::Failure, HapticPattern::Failure},
+    };
+    for (const Case& c : cases) {
+        const int kind = static_cast<int>(c.kind);
+        Felt().Clear();
+        haptics->PlayHaptic(c.kind);
+        EXPECT_EQ(Felt().Total(), 1) << kind;
+        EXPECT_EQ(Felt().Count(c.pattern), 1) << kind;
+        world.GetServices().Prefs().SetInt(Constants::Haptic, 1);
+        haptics->PlayHaptic(c.kind);
+        EXPECT_EQ(Felt().Total(), 1) << kind << " switched off";
+        world.GetServices().Prefs().SetInt(Constants::Haptic, 0);
+    }
+    Felt().Clear();
+    haptics->PlayHaptic(static_cast<HapticType>(99));
+    EXPECT_EQ(Felt().Total(), 0);
 }
 
 TEST_F(FeedbackTest, ASecondAudioManagerInALaterSceneRemovesItself) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "customers/CustomerController.h"
+#include "money/DisplayMoneyControl.h"
+#include "money/MoneyManager.h"
 #include "store/InventoryManager.h"
 #include "store/ItemPoolControl.h"
 #include "store/ObjectPoolerControl.h"

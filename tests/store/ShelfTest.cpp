@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/DataManager.h"
@@ -7,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "staff/AssistantUnlockPanelControl.h"
 #include "store/ItemPoolControl.h"
 #include "store/ShelfManager.h"
 #include "store/ShelfUnlockManager.h"
@@ -51,6 +53,7 @@ protected:
             customerGo = s.CreateObject("Customer");
             customerGo->transform.SetPosition({0, 0, -3});
             customer = customerGo->AddComponent<CustomerController>();
+            if (beforeStart) beforeStart(s);
         });
         world->LoadSceneNow(1);
         world->Tick(kFrame);
@@ -66,6 +69,7 @@ protected:
     }
 
     std::unique_ptr<World> world;
+    std::function<void(Scene&)> beforeStart;  // the last step of the scene's builder
     DataManager* data = nullptr;
     ShelfManager* shelf = nullptr;
     GameObject* customerGo = nullptr;
@@ -91,14 +95,29 @@ TEST_F(ShelfTest, TheFirstFillIsHalfTheSlotsOrTheSavedCountLessTwoCappedAtTheCap
     }
 }
 
-TEST_F(ShelfTest, StartingMarksTheProductUnlockedAndTheFirstFillRunsOnce) {
+TEST_F(ShelfTest, StartingResetsTheServingStateMarksTheProductAndRefreshesTheHirePanel) {
+    AssistantUnlockPanelControl* panel = nullptr;
+    beforeStart = [&](Scene& s) {
+        panel = s.CreateObject("Panel")->AddComponent<AssistantUnlockPanelControl>();
+        data->assistantUnlockPanelControlAera01 = panel;
+        // Left as a scene file could leave them.
+        shelf->canGive = false;
+        shelf->isOccupied = true;
+        shelf->maxLimit = 7;
+        shelf->currentLimit = 2;
+    };
     Build(12);
-    EXPECT_TRUE(data->banana);
     EXPECT_TRUE(shelf->canGive);
     EXPECT_FALSE(shelf->isOccupied);
     EXPECT_EQ(shelf->maxLimit, 3);
+    EXPECT_EQ(shelf->currentLimit, 0);
+    EXPECT_TRUE(data->banana);
+    for (int i = 0; i < kProductCount; ++i)
+        EXPECT_EQ(panel->rows[static_cast<size_t>(i)].shelfUnlocked,
+                  static_cast<ShelfType>(i) == ShelfType::Banana)
+            << ShelfTypeName(static_cast<ShelfType>(i));
     shelf->InitialObjectSpawn();
-    EXPECT_EQ(shelf->count, 6);
+    EXPECT_EQ(shelf->count, 6) << "the first fill runs once";
 }
 
 TEST_F(ShelfTest, ACustomerWantingEverythingEmptiesTheShelfAndIsSentToTheCounter) {
@@ -183,6 +202,21 @@ TEST_F(ShelfTest, TheCountIsSavedUnderTheProductNameAndTheArea) {
     shelf->SaveItemCount();
     EXPECT_EQ(world->GetServices().Prefs().GetInt("Type052", -1), 6);
     EXPECT_FALSE(world->GetServices().Prefs().HasKey("Type051"));
+}
+
+TEST_F(ShelfTest, WithNoAreaStateAShelfTouchesNoAreasCountAndSaysSoOnce) {
+    beforeStart = [&](Scene&) {
+        data->gameObject->SetActive(false);  // never wakes: no area state in the scene
+        shelf->data = nullptr;
+    };
+    Build(12, 9, 1);  // area 1 has a count of 9 saved for this product
+    ASSERT_EQ(DataManager::Instance, nullptr);
+    EXPECT_EQ(shelf->count, 6) << "area 1's count is not this shelf's";
+    ScopedLogCapture log;
+    shelf->SaveItemCount();
+    EXPECT_EQ(world->GetServices().Prefs().GetInt("Type051", -1), 9);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("not saved"), std::string::npos) << log.lines[0];
 }
 
 TEST(SpotReveal, TenPurchasesOpenEverySpotFromTheTenthOn) {

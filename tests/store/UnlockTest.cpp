@@ -39,15 +39,28 @@ TEST_F(Unlock, SpotsPulseWhileTheWalletCoversThePriceAndAllStopTogether) {
 }
 
 TEST_F(Unlock, TooLittleMoneySaysSoEveryThreeQuartersOfASecond) {
+    GeneralNotificationControl& note = *player->generalNotification;
     Afford(10);
     StandOn(Spot(0));
-    Seconds(0.7);
-    EXPECT_FALSE(player->generalNotification->InUse());
-    Seconds(0.1);
-    EXPECT_TRUE(player->generalNotification->InUse());
+    // The frame of each message; freeing it at once lets the next one show when it comes.
+    std::vector<int> shownAt;
+    for (int frame = 1; frame <= 150 && shownAt.size() < 3; ++frame) {
+        Frames(1);
+        if (!note.InUse()) continue;
+        shownAt.push_back(frame);
+        note.DisableNotification();
+    }
+    ASSERT_EQ(shownAt.size(), 3u);
+    // 0.75 s falls between steps of 0.02 s: each message comes on the 38th step after the
+    // last, the first on about the 38th after stepping on (the step of Place included).
+    EXPECT_NEAR(shownAt[0] + 1, 38, 1);
+    EXPECT_EQ(shownAt[1] - shownAt[0], 38);
+    EXPECT_EQ(shownAt[2] - shownAt[1], 38);
     EXPECT_FALSE(player->UnlockingShelf);
+    Seconds(0.8);
+    ASSERT_TRUE(note.InUse());
     Place({0, 0, -4});
-    EXPECT_FALSE(player->generalNotification->InUse());
+    EXPECT_FALSE(note.InUse());
 }
 
 TEST_F(Unlock, ThePriceCountsDownInTenthsAndTheWalletPaysTheLadderEntry) {
@@ -72,7 +85,6 @@ TEST_F(Unlock, ThePriceCountsDownInTenthsAndTheWalletPaysTheLadderEntry) {
             if (spot.price != (seen.empty() ? c.shown : seen.back())) seen.push_back(spot.price);
         }
         Seconds(1);
-        seen.resize(std::min(seen.size(), c.countdown.size()));
         EXPECT_EQ(seen, c.countdown) << c.shown;
         EXPECT_EQ(CashManager::instance->money, 1000) << "charged the ladder, not the display";
         Place({0, 0, -4});
@@ -104,6 +116,40 @@ TEST_F(Unlock, BuyingBringsInTheShelfAndPileSavesAndMovesThePlayerOffIt) {
     EXPECT_FALSE(player->GetComponent<SphereCollider>()->isTrigger);
     EXPECT_EQ(Audio().PlayCount("ShelfUnlock"), 1);
 }
+
+// The wallet is gone before the player steps on, or during the countdown.
+class UnlockWithoutWallet : public Unlock, public ::testing::WithParamInterface<double> {};
+
+TEST_P(UnlockWithoutWallet, NothingIsBoughtAndTheSpotKeepsItsPrice) {
+    const double goneAfter = GetParam();
+    const int price = Spot(0).price;
+    Afford(price + 50);
+    if (goneAfter == 0) {
+        world.Destroy(CashManager::instance);
+        Frames(1);
+    }
+    Audio().ClearPlays();
+    StandOn(Spot(0));
+    if (goneAfter > 0) {
+        Seconds(goneAfter);
+        ASSERT_TRUE(player->UnlockingShelf) << "the countdown is under way";
+        world.Destroy(CashManager::instance);
+    }
+    Seconds(3);
+    ASSERT_EQ(CashManager::instance, nullptr);
+    EXPECT_FALSE(player->UnlockingShelf);
+    EXPECT_TRUE(controller->canMove);
+    EXPECT_EQ(Spot(0).price, price);
+    EXPECT_FALSE(Data().milkShelf->ActiveSelf());
+    EXPECT_EQ(Data().shelfUnlockNumber, 0);
+    EXPECT_FALSE(world.GetServices().Saves().GetBool("milk1", false));
+    EXPECT_EQ(Audio().PlayCount("ShelfUnlock"), 0);
+    if (goneAfter == 0) {
+        EXPECT_EQ(Audio().PlayCount("MoneyExpense"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Unlock, UnlockWithoutWallet, ::testing::Values(0.0, 0.9));
 
 TEST_F(Unlock, TheThirdPurchaseOpensFourSpotsAndCallsTheFirstTruck) {
     for (size_t i = 0; i < 3; ++i) Buy(Spot(i));
