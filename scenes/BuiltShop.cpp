@@ -11,6 +11,7 @@ void WriteBuiltShop(World& world, int area, float spawnSeconds) {
     PrefStore& prefs = world.GetServices().Prefs();
     for (const KeySpec& bought : Keys::ShelfBought) saves.SetBool(bought.For(area), true);
     for (const KeySpec& hired : Keys::AssistantHired) saves.SetBool(hired.For(area), true);
+    saves.SetInt(Keys::AssistantsUnlocked.For(area), kProductCount);
     saves.SetInt(Keys::ShelvesBought.For(area), 7);
     saves.SetFloat(Keys::SpawnTime1.For(area), spawnSeconds);
     saves.SetFloat(Keys::SpawnTime2.For(area), spawnSeconds);

@@ -43,6 +43,7 @@
 #include "progression/GeneralNotificationControl.h"
 #include "progression/TutorialManager.h"
 #include "scenes/Prefabs.h"
+#include "scenes/RushData.h"
 #include "scenes/SceneKit.h"
 #include "scenes/TruckData.h"
 #include "staff/AssistantUnlockPanelControl.h"
@@ -614,6 +615,7 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     BuildAssistants(s, b);
     BuildHud(s, d, b);
     BuildTruck(s, d, {b.data, b.tutorial, b.shelves, &b.player->transform(), b.hud});
+    BuildRush(s, d, *b.data, *b.hud);
     BuildPickUpDisplay(s);
     BuildNotification(s, b);
     WirePlayer(b);

@@ -33,8 +33,9 @@ namespace {
 
 constexpr float kStreetZ = -19;
 constexpr float kOffWorld = 42;  // beyond the grass's edge seen from the shop (60 m wide)
-const Vector3 kHoldUpper{-5.5f, 0, kStreetZ};  // left of the door
-const Vector3 kHoldLower{5.5f, 0, kStreetZ};   // right of the door
+// Close enough to the door that a player standing outside it sees the whole truck.
+const Vector3 kHoldUpper{-3.2f, 0, kStreetZ};  // left of the door
+const Vector3 kHoldLower{3.2f, 0, kStreetZ};   // right of the door
 
 void BuildModel(Scene& s, const AreaDesign& d, TruckManager& truck) {
     GameObject& root = *truck.gameObject;
@@ -90,11 +91,13 @@ void BuildModel(Scene& s, const AreaDesign& d, TruckManager& truck) {
 
 // The order display: four slots in a row on a board above the box, a picture over each count.
 void BuildDisplay(Scene& s, TruckManager& truck) {
-    GameObject* board = Node(s, truck.gameObject, "OrderCanvas", {-0.4f, 4.2f, 0});
-    board->transform.SetLocalScale(Vector3(0.016f));  // 560 × 180 units: 9 × 2.9 m
-    board->AddComponent<RectTransform>()->sizeDelta = {560, 180};
+    // Over the front of the box, nearer the door than the truck's middle: from outside the
+    // door the whole board is on screen.
+    GameObject* board = Node(s, truck.gameObject, "OrderCanvas", {0.9f, 4.4f, 0});
+    board->transform.SetLocalScale(Vector3(0.011f));  // 460 × 180 units: 5 × 2 m
+    board->AddComponent<RectTransform>()->sizeDelta = {460, 180};
     board->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
-    UIImage(s, board, "Backing", {0.5f, 0.5f}, {0, 0}, {560, 180}, {0.1f, 0.12f, 0.16f, 0.8f})
+    UIImage(s, board, "Backing", {0.5f, 0.5f}, {0, 0}, {460, 180}, {0.1f, 0.12f, 0.16f, 0.8f})
         ->raycastTarget = false;
     truck.canvas = board;
     for (int i = 0; i < 4; ++i) {
@@ -103,11 +106,11 @@ void BuildDisplay(Scene& s, TruckManager& truck) {
                    {-210.0f + 140.0f * static_cast<float>(i), 0}, {130, 170});
         auto* slot = slotRect->gameObject->AddComponent<TruckItemDisplayControl>();
         slot->displayLogo = UIImage(s, slotRect->gameObject, "Logo", {0.5f, 0.5f}, {0, 30},
-                                    {96, 96}, {1, 1, 1, 1}, LookOf(ProductType::Type01).name);
+                                    {88, 88}, {1, 1, 1, 1}, LookOf(ProductType::Type01).name);
         slot->displayLogo->preserveAspect = true;
         slot->displayLogo->raycastTarget = false;
         slot->itemCounttext = UIText(s, slotRect->gameObject, "Count", {0.5f, 0.5f}, {0, -52},
-                                     {130, 64}, "0", 60, {1, 1, 1, 1});
+                                     {105, 64}, "0", 60, {1, 1, 1, 1});
         slot->itemCounttext->bold = true;
         Image* tick = UIImage(s, slotRect->gameObject, "Tick", {0.5f, 0.5f}, {0, -52}, {64, 64},
                               {0.35f, 0.9f, 0.4f, 1}, "tick");

@@ -22,8 +22,13 @@ struct SimOptions {
     double seconds = 0;             // simulated seconds to run after the scenario
     double frameTime = 1.0 / 60.0;  // seconds per frame
     uint64_t seed = 1;
-    std::string dataDir;  // SQLite stores in this folder; in memory when empty
+    std::string dataDir;    // SQLite stores in this folder; in memory when empty
+    int screenWidth = 720;  // the simulated screen, pixels (a portrait phone by default)
+    int screenHeight = 1280;
 };
+
+// Reads "WxH" (both 16 … 8192) into a screen size; false when it is not one.
+bool ParseScreenSize(const std::string& text, int& width, int& height);
 
 class Simulator {
 public:

@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_option("--seed", options.seed, "seed of the random source");
     app.add_option("--data-dir", options.dataDir, "keep the stores in this folder (SQLite)");
+    std::string screen;
+    app.add_option("--screen", screen, "the simulated screen's size in pixels, WxH (720x1280)");
     app.add_option("--dump", dumpFile, "write the final scene dump to this file ('-': stdout)");
     app.add_flag("--no-summary", noSummary, "do not print the summary");
     auto* play =
@@ -78,6 +80,12 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
+    }
+    if (!screen.empty() &&
+        !sf::ParseScreenSize(screen, options.screenWidth, options.screenHeight)) {
+        std::cerr << "shop-sim: --screen wants WIDTHxHEIGHT in pixels (16 to 8192 each), not '"
+                  << screen << "'\n";
+        return 2;
     }
     const bool autoplaying = *play || *soak;
     if (!autoplaying && (app.count("--area") || app.count("--built") || app.count("--no-bot") ||
