@@ -5,7 +5,9 @@
 #include "platform/Camera.h"
 #include "platform/Inspector.h"
 #include "platform/World.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace sf {
 
@@ -70,17 +72,27 @@ void TruckPointer::PointerFollow() {
     const Vector3 s = main->WorldToScreenPoint(targetPosition->Position());
     const float width = static_cast<float>(main->PixelWidth());
     const float height = static_cast<float>(main->PixelHeight());
-    if (!OffScreen(s, width, height, borderSize)) {
+    // The margins are laid out for the reference screen; a canvas drawn larger on a bigger
+    // phone scales them with the arrow, so the arrow stays whole inside the edge.
+    const float scale = CanvasScale();
+    const float border = borderSize * scale;
+    if (!OffScreen(s, width, height, border)) {
         if (point) point->SetEnabled(false);  // the arrow keeps its last place
         return;
     }
     if (point) point->SetEnabled(true);
-    const Vector2 at = Clamped(s, width, height, borderSize, x);
+    const Vector2 at = Clamped(s, width, height, border, x * scale);
     const Vector3 screen(at.x, at.y, s.z);
     pointerRectTransform->SetPosition(uiCamera ? uiCamera->ScreenToWorldPoint(screen) : screen);
     Vector3 local = pointerRectTransform->LocalPosition();
     local.z = 0;
     pointerRectTransform->SetLocalPosition(local);
+}
+
+float TruckPointer::CanvasScale() const {
+    if (const auto* rect = GetComponent<RectTransform>())
+        if (const Canvas* canvas = rect->RootCanvas()) return canvas->ScaleFactor();
+    return 1;
 }
 
 bool TruckPointer::Showing() const {

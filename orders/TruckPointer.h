@@ -1,6 +1,6 @@
 // The arrow at the screen's edge that points to the delivery truck while it is off screen.
 // The arrow (the child named "pointer") turns towards the truck every frame, as seen from the
-// player on screen; while the truck is off screen it is drawn, kept `borderSize` pixels inside
+// player on screen; while the truck is off screen it is drawn, kept `borderSize` inside
 // the screen's edges (and `x` higher at the bottom, clear of the joystick's reach).
 #pragma once
 
@@ -19,8 +19,9 @@ public:
     Transform* targetPosition = nullptr;        // the truck
     Transform* player = nullptr;                // the player
     Transform* pointerRectTransform = nullptr;  // the child "pointer", found before the first frame
-    float borderSize = 100;                     // pixels kept clear at the screen's edges
-    float x = 150;                              // pixels of extra lift at the bottom edge
+    // Margins in pixels of the canvas's reference screen, scaled with the canvas on others.
+    float borderSize = 100;  // kept clear at the screen's edges
+    float x = 150;           // extra lift at the bottom edge
     Image* point = nullptr;  // the arrow's image; drawn only while the truck is off screen
 
     // One pass of the pointer routine (public for tests and tools): turn, test, place.
@@ -37,6 +38,7 @@ public:
     bool Showing() const;                   // the arrow is drawn
     float Angle() const { return angle_; }  // degrees, as last turned
     Vector2 ScreenPosition() const;         // the arrow's screen point, in pixels
+    float CanvasScale() const;              // screen pixels per canvas unit (1 without a canvas)
 
     void Start() override;
     void OnEnable() override;
