@@ -6,11 +6,15 @@
 //   2. buys the next unlock spot (in the order they open) when the wallet holds its price;
 //   3. goes to the counter when customers queue and no cashier serves them, or when bills
 //      the player has to collect pile up (six or more, or enough for the next purchase);
+//      takes a rush when the rush button is offered (watching the rewarded ad it asks for);
+//   3b. fills a waiting truck's order by what its order display shows: takes what it carries
+//      of the order to the truck, else fetches the first product still wanted from its pile,
+//      as many as the display asks for;
 //   4. takes what it carries to a shelf of that product with room;
 //   5. restocks the emptiest bought shelf with room for a few items: to its pile, stands
 //      until it carries what the shelf can take (or all it can carry), then to the shelf;
 //   6. otherwise waits at the counter, serving and collecting what comes.
-// What has no way in through the interface yet (assistants, truck orders, the cashier while
+// What has no way in through the interface yet (assistants, the cashier while
 // its button is not built) is skipped and listed once. It uses no random numbers: a run
 // repeats exactly with the world's seed.
 #pragma once
@@ -40,7 +44,12 @@ public:
     // What it could not do, one line each ("cashier: …"), in the order met.
     const std::vector<std::string>& Skipped() const { return skipped_; }
     int WalksGivenUp() const { return walksGivenUp_; }
-    int Trips() const { return trips_; }  // restocking trips to a pile
+    int Trips() const { return trips_; }            // restocking trips to a pile
+    int TruckTrips() const { return truckTrips_; }  // trips to the truck with its products
+    int RushesTapped() const { return rushTaps_; }
+    // What the truck's order display shows of a product: pieces still wanted (0 when it is
+    // not on the display or ticked).
+    static int ShownWanted(ProductType t);
 
 private:
     enum class Task {
@@ -57,7 +66,13 @@ private:
         ToSpot,
         AtSpot,
         TapDown,
-        TapUp
+        TapUp,
+        ToAisle,
+        ToAisleEnd,
+        ToOutside,
+        ToTruck,
+        AtTruck,
+        WatchAd
     };
 
     void Decide();
@@ -68,6 +83,13 @@ private:
     void WatchCarried(int carried, double dt);
     void Counter();
     void Spot();
+    void Truck(double dt);
+    bool TruckWaiting() const;
+    int CarriedForTruck() const;
+    Vector3 TruckPlace() const;
+    Vector3 TruckAisle(float z) const;
+    bool TapRush();
+    bool AdShowing() const;
     bool CounterNeedsMe() const;
     bool Bought(ProductType t) const;
     ShelfUnlockManager* NextSpot() const;
@@ -99,6 +121,10 @@ private:
     int spotFailures_ = 0;
     int walksGivenUp_ = 0;
     int trips_ = 0;
+    bool forTruck_ = false;  // the pile visit fetches the truck's order
+    int truckWant_ = 0;      // pieces of product_ the display asked for
+    int truckTrips_ = 0;
+    int rushTaps_ = 0;
 
     std::vector<std::string> skipped_;
     bool cashierNoted_ = false, assistantsNoted_ = false, truckNoted_ = false, spotNoted_ = false;

@@ -7,9 +7,11 @@
 
 #include "app/sim/AutoPlayer.h"
 #include "app/sim/EconomyLog.h"
+#include "app/sim/OrdersLog.h"
 #include "app/sim/Plot.h"
 #include "app/sim/Sim.h"
 #include "app/sim/SoakChecker.h"
+#include "platform/Services.h"
 #include "scenes/BuiltShop.h"
 
 namespace sf {
@@ -54,6 +56,11 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
     World& w = sim.GetWorld();
     AutoPlayer bot(w);
     EconomyLog economy(o.seconds);
+    OrdersLog orders;
+    // Rewarded ads for the rushes after the free one: the ad service starts as the game's
+    // ads wrapper would start it; the bot watches them.
+    if (o.bot && !w.GetServices().Ads().IsInitialised())
+        w.GetServices().Ads().Initialise("shop-sim");
     CostMeter cost(o.allocations);
     SoakChecker soak(err);
     const double warmUp = WarmUpOf(o);
@@ -69,6 +76,7 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
         const auto t1 = std::chrono::steady_clock::now();
         elapsed = w.time.time - start;
         economy.Observe(w);
+        orders.Observe(w);
         if (!cost.WarmedUp() && elapsed >= warmUp) {
             cost.EndWarmUp(elapsed);
             soak.EndWarmUp();
@@ -87,9 +95,12 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
                      {"bot", o.bot},       {"built", o.built},
                      {"soak", o.soak},     {"warmUpSeconds", warmUp}};
     report["economy"] = economy.Json();
+    report["orders"] = orders.Json();
     if (o.bot) {
         report["bot"] = {{"skipped", bot.Skipped()},
                          {"restockTrips", bot.Trips()},
+                         {"truckTrips", bot.TruckTrips()},
+                         {"rushTaps", bot.RushesTapped()},
                          {"walksGivenUp", bot.WalksGivenUp()}};
     }
     report["cost"] = cost.Json();
@@ -126,6 +137,14 @@ nlohmann::json ReportSummary(const nlohmann::json& r) {
     s["peakResidentMB"] = c["memory"]["peakResidentMB"];
     s["memoryGrowthMB"] = c["memory"]["growthMB"];
     if (r.contains("bot")) s["skipped"] = r["bot"]["skipped"];
+    if (r.contains("orders")) {
+        const auto& o = r["orders"];
+        s["ordersFilled"] = o["ordersFilled"];
+        s["orderMoneyPerGameHour"] = o["orderMoneyPerGameHour"];
+        s["rushesTaken"] = o["rushesTaken"];
+        s["moneyDuringRushes"] = o["moneyDuringRushes"];
+        s["incomeShares"] = o["incomeShares"];
+    }
     if (r.contains("soak")) {
         s["soakChecks"] = r["soak"]["checks"];
         s["soakViolations"] = r["soak"]["violations"];
