@@ -23,6 +23,9 @@
 
 namespace sf {
 
+class CashManager;
+class RushManager;
+
 class World;
 class DataManager;
 class ItemPositionControl;
@@ -74,6 +77,8 @@ private:
     int shelves_ = 0;
     bool cashier_ = false;
     bool walletReported_ = false;
+    bool rushSeen_ = false;  // a rush ran since the wallet's base: two bill values
+    long long BillUnit(const CashManager& wallet, const RushManager* rush) const;
 
     bool warm_ = false;
     Peak routines_, tweens_, objects_;

@@ -60,6 +60,25 @@ TEST(Autoplay, TheBotBuildsUpAFreshFirstShopAndBreaksNoInvariant) {
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
 }
 
+TEST(Autoplay, InABuiltShopTheBotFillsTruckOrdersAndTakesRushesIncludingARewardedOne) {
+    AutoplayOptions o;
+    o.seconds = 12 * 60;
+    o.built = true;
+    o.soak = true;
+    const nlohmann::json r = Play(o);
+    const auto& orders = r["orders"];
+    EXPECT_GE(orders["ordersFilled"].get<int>(), 3) << orders.dump();
+    EXPECT_GT(orders["orderMoney"].get<long long>(), 0);
+    // The free rush two minutes in, a rewarded one five minutes after it ended.
+    EXPECT_GE(orders["rushesTaken"].get<int>(), 2) << orders.dump();
+    EXPECT_GT(orders["moneyDuringRushes"].get<long long>(), orders["rushBonus"].get<long long>());
+    const auto& shares = orders["incomeShares"];
+    EXPECT_NEAR(shares["trucks"].get<double>() + shares["rushBonus"].get<double>() +
+                    shares["walkInCustomers"].get<double>(),
+                1.0, 1e-9);
+    EXPECT_EQ(r["soak"]["violations"], 0);
+}
+
 TEST(Autoplay, TheBotBuysTheCashierThroughItsButtonOnceThereIsOne) {
     Simulator sim(SimOptions{});
     ASSERT_TRUE(sim.Load(1));
