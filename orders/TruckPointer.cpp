@@ -61,15 +61,31 @@ Routine TruckPointer::PointerFollowActivity() {
     }
 }
 
+// A point behind the camera projects mirrored through the screen's centre: mirrored back and
+// pushed out past the edge along that direction, it gives the way to turn and the edge to
+// stand at, where the plain projection would put the arrow on the wrong side.
+Vector3 TruckPointer::ScreenPointOf(const Camera& camera, const Vector3& world) {
+    Vector3 s = camera.WorldToScreenPoint(world);
+    if (s.z >= 0) return s;
+    const float w = static_cast<float>(camera.PixelWidth());
+    const float h = static_cast<float>(camera.PixelHeight());
+    const Vector2 centre(w / 2, h / 2);
+    Vector2 d = centre - Vector2(s.x, s.y);
+    const float length = glm::length(d);
+    d = length > 1e-3f ? d / length : Vector2(0, -1);
+    const Vector2 out = centre + d * (w + h);
+    return {out.x, out.y, s.z};
+}
+
 void TruckPointer::PointerFollow() {
     Camera* main = Camera::Main(GetWorld());
     if (!main || !targetPosition || !player || !pointerRectTransform) return;
-    const Vector3 t = main->WorldToScreenPoint(targetPosition->Position());
-    const Vector3 p = main->WorldToScreenPoint(player->Position());
+    const Vector3 t = ScreenPointOf(*main, targetPosition->Position());
+    const Vector3 p = ScreenPointOf(*main, player->Position());
     angle_ = AngleTo(Vector2(p.x, p.y), Vector2(t.x, t.y));
     pointerRectTransform->SetLocalRotation(EulerDegrees(0, 0, angle_));
 
-    const Vector3 s = main->WorldToScreenPoint(targetPosition->Position());
+    const Vector3 s = ScreenPointOf(*main, targetPosition->Position());
     const float width = static_cast<float>(main->PixelWidth());
     const float height = static_cast<float>(main->PixelHeight());
     // The margins are laid out for the reference screen; a canvas drawn larger on a bigger

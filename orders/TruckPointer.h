@@ -35,6 +35,8 @@ public:
     static Vector2 Clamped(const Vector3& s, float width, float height, float borderSize,
                            float lift);
 
+    // A world point on screen; one behind the camera is mirrored back and put off screen.
+    static Vector3 ScreenPointOf(const Camera& camera, const Vector3& world);
     bool Showing() const;                   // the arrow is drawn
     float Angle() const { return angle_; }  // degrees, as last turned
     Vector2 ScreenPosition() const;         // the arrow's screen point, in pixels

@@ -3,6 +3,7 @@
 #include "orders/TruckManager.h"
 #include "orders/TruckPointer.h"
 #include "platform/Camera.h"
+#include "platform/World.h"
 #include "platform/ui/Image.h"
 #include "tests/player/PlayerFixture.h"
 
@@ -42,6 +43,19 @@ TEST(TruckPointerPlacement, TheArrowTurnsTowardsTheTruckAsSeenFromThePlayer) {
     EXPECT_FLOAT_EQ(TruckPointer::AngleTo(p, {900, 300}), 0);
     EXPECT_FLOAT_EQ(TruckPointer::AngleTo(p, p), 0) << "the same point";
     EXPECT_NEAR(TruckPointer::AngleTo(p, {400, 200}), 315, 1e-3f);
+}
+
+TEST(TruckPointerPlacement, ATruckBehindTheCameraIsPointedToOnItsOwnSideOffScreen) {
+    World world;
+    GameObject* go = world.CreateObject("Camera");
+    Camera* camera = go->AddComponent<Camera>();  // at the origin, looking along +z
+    const float w = static_cast<float>(camera->PixelWidth());
+    const float h = static_cast<float>(camera->PixelHeight());
+    const Vector3 right = TruckPointer::ScreenPointOf(*camera, {3, 0, -5});
+    EXPECT_GT(right.x, w / 2) << "behind and to the right stays to the right";
+    EXPECT_TRUE(TruckPointer::OffScreen(right, w, h, 50));
+    const Vector3 ahead = TruckPointer::ScreenPointOf(*camera, {0, 0, 5});
+    EXPECT_NEAR(ahead.x, w / 2, 1e-3f) << "in front: the plain projection";
 }
 
 // In the shop: the truck waits outside the door; the pointer shows while the player is deep
