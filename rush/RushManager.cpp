@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "rush/RushButtonControl.h"
 #include "rush/RushCarryOver.h"
+#include "staff/AssistantUpdateManager.h"
 #include "staff/DeliveryBoyManager.h"
 
 namespace sf {
@@ -132,6 +133,7 @@ void RushManager::GiveRush() {
 // ---------------------------------------------------------------- the rush
 
 float RushManager::ReachOf(const DeliveryBoyManager& boy) {
+    if (boy.reach) return boy.reach->radius;
     const Transform& t = boy.transform();
     if (t.ChildCount() == 0) return 0;
     const auto* sphere = t.GetChild(0)->gameObject->GetComponent<SphereCollider>();
@@ -139,6 +141,10 @@ float RushManager::ReachOf(const DeliveryBoyManager& boy) {
 }
 
 void RushManager::SetReach(DeliveryBoyManager& boy, float radius) {
+    if (boy.reach) {
+        boy.reach->radius = radius;
+        return;
+    }
     Transform& t = boy.transform();
     if (t.ChildCount() == 0) return;
     if (auto* sphere = t.GetChild(0)->gameObject->GetComponent<SphereCollider>())
@@ -196,10 +202,18 @@ void RushManager::EndRush() {
     if (rushButtonControl) rushButtonControl->RushButtonState(RushState::NotOffered);
     if (CashManager::instance) CashManager::instance->increaseAmount -= kBonus;
     SetMoneyTexture(normalTexture);
-    // The boost ends with the rush: every assistant gets back the reach it had.
-    for (size_t i = 0; i < alldeliveryman.size() && i < reachBefore_.size(); ++i)
-        if (DeliveryBoyManager* boy = alldeliveryman[i]; boy && reachBefore_[i] > 0)
+    // The boost ends with the rush: every assistant gets back its own reach, the one of the
+    // assistants' magnet level (bought during the rush too), else the one it had before.
+    const DataManager* data = DataManager::Instance;
+    const AssistantUpdateManager* magnet = data ? data->assistantUpdateManager : nullptr;
+    for (size_t i = 0; i < alldeliveryman.size() && i < reachBefore_.size(); ++i) {
+        DeliveryBoyManager* boy = alldeliveryman[i];
+        if (!boy) continue;
+        if (magnet && boy->reach)
+            boy->SetMagnet(magnet->currentRadious);
+        else if (reachBefore_[i] > 0)
             SetReach(*boy, reachBefore_[i]);
+    }
     timer = kRushSeconds;
     Carry();
     ShowTimer();

@@ -14,6 +14,7 @@
 #include "rush/RushButtonControl.h"
 #include "rush/RushManager.h"
 #include "rush/RushOfferControl.h"
+#include "staff/AssistantUpdateManager.h"
 #include "staff/DeliveryBoyManager.h"
 #include "store/ObjectPoolerControl.h"
 #include "tests/player/PlayerFixture.h"
@@ -153,18 +154,22 @@ TEST_F(Rush, AShopWithFewerThanTwoAssistantsStartsWithTheButtonHidden) {
     EXPECT_EQ(Button().transform().LocalScale(), Vector3(0.0f));
 }
 
-TEST_F(Rush, AssistantsGetTheirOwnReachBackWhenTheRushEnds) {
-    GiveReach(4.5f);
-    R().alldeliveryman[2]
-        ->transform()
-        .GetChild(0)
-        ->gameObject->GetComponent<SphereCollider>()
-        ->radius = 3.5f;
+TEST_F(Rush, AssistantsGetTheReachOfTheirMagnetLevelBackWhenTheRushEnds) {
+    AssistantUpdateManager& magnet = *Data().assistantUpdateManager;
+    magnet.currentRadious = 5.0f;
+    for (DeliveryBoyManager* boy : R().alldeliveryman) boy->SetMagnet(magnet.currentRadious);
+    const float own = RushManager::ReachOf(*R().alldeliveryman[0]);
+    ASSERT_GT(own, 0);
+    ASSERT_NE(own, RushManager::kReach);
     R().Rush(false);
-    for (DeliveryBoyManager* boy : R().alldeliveryman) EXPECT_EQ(RushManager::ReachOf(*boy), 6);
-    Seconds(61);
-    EXPECT_EQ(RushManager::ReachOf(*R().alldeliveryman[0]), 4.5f);
-    EXPECT_EQ(RushManager::ReachOf(*R().alldeliveryman[2]), 3.5f);
+    for (DeliveryBoyManager* boy : R().alldeliveryman)
+        EXPECT_EQ(RushManager::ReachOf(*boy), RushManager::kReach);
+    Seconds(30);
+    magnet.currentRadious = 5.5f;  // a magnet step bought during the rush
+    Seconds(31);
+    EXPECT_FALSE(R().rush);
+    for (DeliveryBoyManager* boy : R().alldeliveryman)
+        EXPECT_FLOAT_EQ(RushManager::ReachOf(*boy), 5.5f * boy->reachScale);
 }
 
 TEST_F(Rush, ARushWithMoreThanFiveSecondsLeftCarriesOnWhenTheSceneStartsAgain) {
