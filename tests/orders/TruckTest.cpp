@@ -327,3 +327,39 @@ TEST_F(Truck, ABadSavedTimerStartsTheNormalOneWithOneLine) {
 
 }  // namespace
 }  // namespace sf
+
+namespace sf {
+namespace {
+
+TEST_F(Truck, ASavedPresentFlagWithNoOrderBehindItBringsATruckWithANewOrder) {
+    Open({P::Type02, P::Type03}, 3);
+    SaveManager::Instance->SaveData();
+    Prefs().SetInt("DeliveryTruckPresent1", 1);  // as a game killed while a truck waited
+    world.LoadSceneNow(1);
+    Frames(2);
+    Seconds(1.1);
+    EXPECT_GE(T().totalCount, 8);
+    EXPECT_EQ(T().TruckAppearTimer, 30) << "no appear timer: the truck is on its way";
+    Seconds(8);
+    EXPECT_TRUE(T().TruckPresent());
+}
+
+TEST_F(Truck, InTheSecondShopTheTruckAndItsDisplayAreTurnedRound) {
+    world.LoadSceneNow(2);
+    Frames(3);
+    ASSERT_EQ(Data().areaNumber, 2);
+    Open({}, 1);
+    T().UpperInventory = true;
+    T().CallDeliveryTruck();
+    const Vector3 forward = T().transform().Rotation() * Vector3(1, 0, 0);
+    EXPECT_NEAR(forward.x, -1, 1e-4f) << "the truck faces the other way";
+    const Vector3 euler = glm::degrees(glm::eulerAngles(T().canvas->transform.Rotation()));
+    const Quaternion expected = EulerDegrees(0, 337.3f, 0);
+    EXPECT_GT(std::abs(glm::dot(T().canvas->transform.Rotation(), expected)), 0.99999f) << euler.y;
+    Seconds(8);
+    EXPECT_NEAR(glm::distance(T().transform().Position(), T().hold1->Position()), 0, 1e-3f)
+        << "it comes from the other side to the same hold";
+}
+
+}  // namespace
+}  // namespace sf
