@@ -122,7 +122,8 @@ void TruckManager::Start() {
     if (canCome) StartTimer();
 }
 
-// The wheels turn by the distance the truck moved this frame.
+// The wheels roll by the distance the truck moved this frame, about their axles (local z:
+// the truck drives along its local x).
 void TruckManager::Update() {
     const Vector3 now = transform().Position();
     const float moved = glm::length(now - lastPosition_);
@@ -132,7 +133,7 @@ void TruckManager::Update() {
     for (GameObject* wheel : wheels)
         if (wheel)
             wheel->transform.SetLocalRotation(wheel->transform.LocalRotation() *
-                                              EulerDegrees(degrees, 0, 0));
+                                              EulerDegrees(0, 0, -degrees));
 }
 
 void TruckManager::OnDestroy() {
