@@ -74,7 +74,7 @@ bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& out) {
     return !out.empty();
 }
 
-RendererConfig GameRendererConfig(const std::string& fontPath) {
+RendererConfig GameRendererConfig(std::span<const uint8_t> font) {
     RendererConfig config;
     for (int i = 0; i < kProductCount; ++i) {
         const ProductLook& look = LookOf(static_cast<ProductType>(i));
@@ -90,9 +90,15 @@ RendererConfig GameRendererConfig(const std::string& fontPath) {
     config.pictures.push_back({"video", {0.85f, 0.2f, 0.25f, 1}, Video});
     config.pictures.push_back({"rush", {0.98f, 0.75f, 0.15f, 1}, Rush});
     config.textSprites = {"cash"};  // `<sprite=0>` in the game's texts is money
-    if (!ReadBinaryFile(fontPath, config.font))
-        LogLine("render", "cannot read the font '" + fontPath + "'; texts are not drawn");
+    config.font.assign(font.begin(), font.end());
     return config;
+}
+
+RendererConfig GameRendererConfig(const std::string& fontPath) {
+    std::vector<uint8_t> font;
+    if (!ReadBinaryFile(fontPath, font))
+        LogLine("render", "cannot read the font '" + fontPath + "'; texts are not drawn");
+    return GameRendererConfig(font);
 }
 
 }  // namespace sf
