@@ -108,11 +108,11 @@ inline constexpr KeySpec AreaPrepared{Constants::AreaLoaded, S::Prefs, T::Int, 0
 inline constexpr KeySpec TruckAppearTime{
     Constants::DeliveryTruckAppearTime, S::Prefs, T::Int, 30, kArea, 0, 100};
 // 1 from a truck's call until it is paid.
-inline constexpr KeySpec TruckPresent{Constants::DeliveryTruckPresent, S::Prefs, T::Int, 0, kArea,
-                                      0, 1};
+inline constexpr KeySpec TruckPresent{
+    Constants::DeliveryTruckPresent, S::Prefs, T::Int, 0, kArea, 0, 1};
 // 1 once the free rush was taken.
-inline constexpr KeySpec FirstRushTaken{Constants::FirstRushHourTaken, S::Prefs, T::Int, 0, kGame,
-                                        0, 1};
+inline constexpr KeySpec FirstRushTaken{
+    Constants::FirstRushHourTaken, S::Prefs, T::Int, 0, kGame, 0, 1};
 // The stem is the cash counter's object name.
 inline constexpr KeySpec DeskBills{"CashCounter", S::Prefs, T::Int, 0, kArea, 0, 1000};
 // Items on that product's shelf (product order; the stems are ProductTypeName's).
