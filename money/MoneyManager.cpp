@@ -31,6 +31,11 @@ void MoneyManager::SendToPlayer(Transform* Collector, bool isUi, float destroyTi
         desk.erase(std::remove(desk.begin(), desk.end(), this), desk.end());
     }
     transform().SetParent(nullptr);
+    // The bill's value counts as it leaves the desk, at the value a bill has now: a scene
+    // change during its flight (the player at the map exit while the cashier collects) then
+    // cannot lose a bill the desk no longer holds.
+    if (CashManager::instance)
+        CashManager::instance->UpdateMoney(CashManager::instance->increaseAmount);
     StartRoutine(MoveFromTo(Collector, isUi, destroyTime));
 }
 
@@ -42,9 +47,6 @@ Routine MoneyManager::MoveFromTo(Transform* collector, bool isUi, float destroyT
     const float distance = std::max(glm::distance(transform().Position(), target), 1e-3f);
     const float step = kSpeed / distance * GetWorld().time.fixedDeltaTime;
     float t = 0;
-    // The bill's value counts as it sets off, at the value a bill has now.
-    if (CashManager::instance)
-        CashManager::instance->UpdateMoney(CashManager::instance->increaseAmount);
     GetWorld().Tweens().DelayedCall(destroyTime, [this] { flightEnded_ = true; }).SetLink(this);
     if (isUi && player) player->UIMoneyGenerate();
     while (t <= 1 && !flightEnded_) {

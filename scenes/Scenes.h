@@ -7,6 +7,8 @@ class World;
 class Scene;
 
 void BuildStartupScene(Scene& scene);
+// The world map: the three shop buildings along a street.
+void BuildMap(Scene& scene);
 // Registers every scene the game has so far with the world.
 void RegisterGameScenes(World& world);
 

@@ -15,6 +15,7 @@
 #include "core/DataManager.h"
 #include "core/Products.h"
 #include "core/SaveManager.h"
+#include "core/ShopLoader.h"
 #include "core/Tags.h"
 #include "customers/CashCounterManager.h"
 #include "customers/CashierPosManager.h"
@@ -22,6 +23,7 @@
 #include "customers/CustomerSpawner.h"
 #include "customers/InitialCustomerManager.h"
 #include "money/CashManager.h"
+#include "money/PassiveMoneyManager.h"
 #include "orders/TruckManager.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -591,6 +593,19 @@ void WireSpots(Scene& s, Built& b) {
     }
 }
 
+// The map exit: the far end of the corridor past the boundary leads out to the map, so the
+// player walks the corridor's length (and sees where it goes) before the scene changes.
+void BuildMapExit(Scene& s, GameObject* root) {
+    GameObject* exit = Node(s, root, "MapExitDoor", {13.6f, 0, 9.75f});
+    TriggerBox(*exit, {1.6f, 2.0f, 3.2f});
+    exit->AddComponent<ShopLoader>()->loadMap = true;
+}
+
+// The shops the player is not in pay their earnings here every second.
+void BuildPassiveIncome(Scene& s) {
+    Node(s, nullptr, "PassiveMoney", Vector3(0.0f))->AddComponent<PassiveMoneyManager>();
+}
+
 }  // namespace
 
 // The order of the steps is the order of the scene's objects, which fixes the order in which
@@ -603,6 +618,7 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     GameObject* floor = Node(s, nullptr, "Floor", Vector3(0.0f));
     BuildFloor(s, d, floor);
     BuildWallsAndDoor(s, d, floor);
+    BuildMapExit(s, floor);
     BuildShelvesAndPiles(s, d, b);
     BuildSpots(s, d, b);
     BuildCounter(s, d, b, Node(s, nullptr, "Checkout", Vector3(0.0f)));
@@ -616,6 +632,7 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     WirePlayer(b);
     WireSpots(s, b);
     BuildPools(s, d);
+    BuildPassiveIncome(s);
 }
 
 }  // namespace sf

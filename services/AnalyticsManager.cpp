@@ -9,8 +9,13 @@ void AnalyticsManager::SendShelfUnlock(int /*AreaIndex*/, ShelfType /*shelfType*
     ++shelfUnlocks;
 }
 
+void AnalyticsManager::SendShopUnlock(int /*AreaIndex*/) {
+    ++shopUnlocks;
+}
+
 void AnalyticsManager::Inspect(Inspector& v) {
     v.Field("shelfUnlocks", shelfUnlocks);
+    v.Field("shopUnlocks", shopUnlocks);
 }
 
 }  // namespace sf

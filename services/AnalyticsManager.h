@@ -10,7 +10,9 @@ namespace sf {
 class AnalyticsManager : public Singleton<AnalyticsManager> {
 public:
     void SendShelfUnlock(int AreaIndex, ShelfType shelfType, int ShelfUnlockPrice);
+    void SendShopUnlock(int AreaIndex);
     int shelfUnlocks = 0;
+    int shopUnlocks = 0;
 
     void Inspect(Inspector& v) override;
 };

@@ -60,7 +60,7 @@ TEST(Screenshot, ShopSimWithoutTheGlBackendRefusesItAsBadInput) {
 TEST(Screenshot, ShopSimGlDrawsTheShopIntoAPngOffscreen) {
     const fs::path dir = TempDir("sim-gl");
     const fs::path script = dir / "shot.txt";
-    std::ofstream(script) << "load 0\nwait 1\nscreenshot " << (dir / "shop.png").string() << "\n";
+    std::ofstream(script) << "load 0\nwait 8\nscreenshot " << (dir / "shop.png").string() << "\n";
     // No leak check for the child: the GL libraries keep allocations to the end of the process.
     const int code = Shell(std::string("ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null '") +
                            SHOP_SIM_GL_PATH + "' --no-summary '" + script.string() + "'");
