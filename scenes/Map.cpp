@@ -53,7 +53,7 @@ namespace sf {
 namespace {
 
 constexpr float kBuildingZ = 12;
-const Vector3 kBuildingSize{12, 6, 8};
+const Vector3 kBuildingSize{12, 4.5f, 8};
 constexpr float kStreetHalfLength = 32;
 constexpr float kSpawnZ = 1;
 constexpr float kPatchZ = 4.5f;
@@ -130,7 +130,7 @@ MapBuildingControl* BuildBuilding(Scene& s, const Shop& shop, GameObject* root) 
                 {0.35f, 0.3f, 0.3f, 1}, {0, kBuildingSize.y + 0.2f, 0});
     AddLookPart(*go, "DoorLook", MeshShape::Box, {3, 2.6f, 0.1f}, {0.6f, 0.85f, 0.98f, 0.8f},
                 {0, 1.3f, front - 0.05f});
-    WorldText(s, go, "Sign", {0, 4.4f, front - 0.2f}, shop.name, 1.1f, {1, 1, 1, 1}, 10);
+    WorldText(s, go, "Sign", {0, 3.4f, front - 0.2f}, shop.name, 1.1f, {1, 1, 1, 1}, 10);
 
     // The door: an open shop loads behind it half a second after the player walks in.
     GameObject* door = Node(s, go, "Door", {0, 0, front - 0.6f});
@@ -158,7 +158,7 @@ MapBuildingControl* BuildBuilding(Scene& s, const Shop& shop, GameObject* root) 
     b->areaParticle = particle;
 
     // What the shop earns while the player is elsewhere, high enough to clear the roof.
-    b->EarningText = WorldText(s, go, "Earnings", {0, kBuildingSize.y + 1.6f, front}, "", 1.2f,
+    b->EarningText = WorldText(s, go, "Earnings", {0, kBuildingSize.y + 1.2f, front}, "", 1.2f,
                                {0.98f, 0.85f, 0.3f, 1}, 6);
     b->EarningCanvas = b->EarningText->gameObject;
 
@@ -202,7 +202,9 @@ GeneralNotificationControl* BuildNotification(Scene& s, const char* name) {
 }
 
 void BuildCamera(Scene& s, Built& b) {
-    const Vector3 offset{0, 19, -14};
+    // The shops' angle (53.6° down) from a little farther back: a building and the street in
+    // front of it fit a portrait screen together.
+    const Vector3 offset{0, 24, -17.7f};
     GameObject* cam = Node(s, nullptr, "Main Camera", b.player->transform.Position() + offset);
     cam->tag = Tags::MainCamera;
     cam->transform.SetRotation(EulerDegrees(53.6f, 0, 0));
