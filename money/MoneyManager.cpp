@@ -35,7 +35,9 @@ void MoneyManager::SendToPlayer(Transform* Collector, bool isUi, float destroyTi
     // change during its flight (the player at the map exit while the cashier collects) then
     // cannot lose a bill the desk no longer holds.
     if (CashManager::instance)
-        CashManager::instance->UpdateMoney(CashManager::instance->increaseAmount);
+        CashManager::instance->UpdateMoney(
+            CashManager::instance->increaseAmount,
+            isTruckMoney ? IncomeSource::Trucks : IncomeSource::WalkIns);
     StartRoutine(MoveFromTo(Collector, isUi, destroyTime));
 }
 

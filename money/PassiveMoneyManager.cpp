@@ -36,7 +36,7 @@ Routine PassiveMoneyManager::GeneratePassiveMoney() {
         co_await WaitForSeconds{1};
         // Paid also when it is 0: the balance is saved and shown every second either way.
         if (CashManager::instance) {
-            CashManager::instance->UpdateMoney(income_);
+            CashManager::instance->UpdateMoney(income_, IncomeSource::Passive);
             paid_ += income_;
         }
     }

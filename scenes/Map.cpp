@@ -286,6 +286,12 @@ void BuildConfetti(Scene& s, PlayerMapManager& manager) {
 
 }  // namespace
 
+int MapShopPrice(int area) {
+    for (const Shop& shop : kShops)
+        if (shop.area == area) return shop.price;
+    return 0;
+}
+
 // The map control comes first so that it places the player before anything reads its place.
 void BuildMap(Scene& s) {
     Built b;

@@ -505,6 +505,9 @@ void BuildBoundary(Scene& s, const AreaDesign& d, Built& b) {
     GameObject* boundary = SolidBox(s, nullptr, "AreaBoundary", {kShopHalfWidth, 0, 9.75f},
                                     {0.5f, kWallHeight, 3.5f}, {0.95f, 0.3f, 0.25f, 1});
     boundary->tag = Tags::AreaBoundary;
+    // The walkable floor is baked once, when the area loads; the boundary goes later, so it
+    // must not cut the way to the map exit out of the floor (nobody else walks there).
+    boundary->GetComponent<BoxCollider>()->blocksNavigation = false;
     b.data->areaBoundary = boundary;
 }
 

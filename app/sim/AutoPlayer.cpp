@@ -1,12 +1,18 @@
 #include "app/sim/AutoPlayer.h"
 
+#include "core/AreaLoader.h"
 #include "core/DataManager.h"
+#include "core/Keys.h"
 #include "customers/CashCounterManager.h"
+#include "map/MapBuildingControl.h"
+#include "map/MapControl.h"
 #include "money/CashManager.h"
 #include "orders/TruckManager.h"
+#include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "player/PlayerManager.h"
+#include "scenes/Scenes.h"
 #include "staff/HireManager.h"
 #include "store/ItemPositionControl.h"
 #include "store/ShelfManager.h"
@@ -28,6 +34,7 @@ constexpr int kWorthATrip = 4;           // free slots that make a shelf worth r
 constexpr float kStepAway = 2.0f;        // metres in front of a shelf, outside its trigger
 constexpr float kAtCounter = 1.0f;       // metres from the cashier's place that count as there
 constexpr int kSpotTries = 3;
+constexpr int kShelvesToLeave = 7;  // a shop's boundary to the map exit is gone
 
 Vector2 Flat(const Vector3& v) {
     return {v.x, v.z};
@@ -40,11 +47,25 @@ AutoPlayer::AutoPlayer(World& world) : world_(world), finger_(world) {
 }
 
 void AutoPlayer::BeforeFrame(double dt) {
-    if (DataManager::Instance != data_) {  // a scene (re)loaded: start over
+    const Scene* scene = world_.ActiveScene();
+    if (DataManager::Instance != data_ || scene != scene_) {  // a scene (re)loaded: start over
         data_ = DataManager::Instance;
+        scene_ = scene;
+        map_ = data_ ? nullptr : world_.FindObjectOfType<MapControl>();
         finger_.Lift();
-        task_ = Task::Enter;
+        task_ = data_ ? Task::Enter : Task::Decide;
         taskTime_ = 0;
+    }
+    // A loading screen covers the game: a person waits for it to lift.
+    if (AreaLoader::instance && !AreaLoader::instance->loadingCompleted) {
+        if (finger_.IsDown()) finger_.Lift();
+        return;
+    }
+    if (map_ && CashManager::instance) {
+        taskTime_ += dt;
+        PlayMap();
+        if (finger_.State() == WalkState::Walking) finger_.Step(dt);
+        return;
     }
     player_ = data_ ? data_->player : nullptr;
     counter_ = data_ ? data_->cashCounterManager : nullptr;
@@ -147,6 +168,8 @@ void AutoPlayer::Decide() {
             }
             b->Press();
         }
+    // The next shop, once this one is bought out and its price is in the wallet.
+    if (LeaveForNextShop(money)) return;
     // 2. The next shelf.
     if (ShelfUnlockManager* spot = NextSpot(); spot && spot->price > 0 && money >= spot->price) {
         spot_ = spot;
@@ -185,6 +208,47 @@ void AutoPlayer::Decide() {
     } else {
         Walk(place->Position(), Task::ToCounter);
     }
+}
+
+bool AutoPlayer::LeaveForNextShop(int money) {
+    const int next = data_->areaNumber + 1;
+    if (next > 3 || data_->shelfUnlockNumber < kShelvesToLeave) return false;
+    if (world_.GetServices().Prefs().GetInt(Keys::AreaOpened.For(next), 0) == 1) return false;
+    if (money < MapShopPrice(next)) return false;
+    GameObject* exit = world_.Find("Floor/MapExitDoor");
+    if (!exit) return false;
+    Walk(exit->transform.Position(), Task::ToMapExit);
+    return true;
+}
+
+MapBuildingControl* AutoPlayer::Building(int area) const {
+    if (!map_ || area < 1 || area > static_cast<int>(map_->mapBuildings.size())) return nullptr;
+    return map_->mapBuildings[static_cast<size_t>(area - 1)];
+}
+
+// On the map: the first shop it can buy now, else into the newest open shop. Either way the
+// scene changes when it gets there.
+void AutoPlayer::PlayMap() {
+    if (task_ == Task::OnMap) {
+        if (finger_.State() != WalkState::Walking && taskTime_ > kSpotPatience * 3)
+            task_ = Task::Decide;  // nothing happened: think again
+        return;
+    }
+    const int money = CashManager::instance->money;
+    GameObject* goal = nullptr;
+    for (int area = 2; area <= 3 && !goal; ++area) {
+        MapBuildingControl* b = Building(area);
+        if (b && !b->shopUnlocked && b->CanBeBought() && money >= b->UnlockPrice &&
+            b->areaUnlockPriceDisplay)
+            goal = b->areaUnlockPriceDisplay;
+    }
+    for (int area = 3; area >= 1 && !goal; --area)
+        if (MapBuildingControl* b = Building(area); b && b->shopUnlocked)
+            if (Transform* door = b->transform().Find("Door")) goal = door->gameObject;
+    if (!goal) return;
+    finger_.WalkTo(goal->transform.Position());
+    task_ = Task::OnMap;
+    taskTime_ = 0;
 }
 
 // Counts the time since the number of product_ carried last changed.

@@ -10,6 +10,10 @@
 //   5. restocks the emptiest bought shelf with room for a few items: to its pile, stands
 //      until it carries what the shelf can take (or all it can carry), then to the shelf;
 //   6. otherwise waits at the counter, serving and collecting what comes.
+// Once a shop is bought out and the wallet holds the next shop's price, it walks out by the
+// map exit, stands on that shop's price on the map and plays the new shop when it loads; on
+// the map with nothing to buy it walks into the newest open shop. While a loading screen
+// shows it keeps its finger off the screen.
 // What has no way in through the interface yet (assistants, truck orders, the cashier while
 // its button is not built) is skipped and listed once. It uses no random numbers: a run
 // repeats exactly with the world's seed.
@@ -25,6 +29,9 @@ namespace sf {
 
 class Button;
 class CashCounterManager;
+class MapBuildingControl;
+class MapControl;
+class Scene;
 class DataManager;
 class PlayerManager;
 class ShelfManager;
@@ -57,10 +64,15 @@ private:
         ToSpot,
         AtSpot,
         TapDown,
-        TapUp
+        TapUp,
+        ToMapExit,  // leaving the shop for the map
+        OnMap,      // walking to a price or a door; the scene changes when it gets there
     };
 
     void Decide();
+    bool LeaveForNextShop(int money);
+    void PlayMap();
+    MapBuildingControl* Building(int area) const;
     void Walk(const Vector3& goal, Task walking);
     void Arrive();
     void Pile(double dt);
@@ -83,6 +95,8 @@ private:
     DataManager* data_ = nullptr;
     PlayerManager* player_ = nullptr;
     CashCounterManager* counter_ = nullptr;
+    const Scene* scene_ = nullptr;  // the scene it last saw, to notice a change
+    MapControl* map_ = nullptr;
 
     Task task_ = Task::Enter;
     double taskTime_ = 0;  // seconds in the current task

@@ -45,7 +45,9 @@ bool BuildAreaBySave(Simulator& sim, int area) {
 
 int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report,
                 std::string& plotSvg, std::ostream& err) {
-    const bool loaded = o.built ? BuildAreaBySave(sim, o.area) : sim.Load(o.area);
+    const bool loaded = o.built       ? BuildAreaBySave(sim, o.area)
+                        : o.wholeGame ? sim.Load(0)
+                                      : sim.Load(o.area);
     if (!loaded) {
         err << "shop-sim: no shop area " << o.area << "\n";
         return 2;
@@ -82,10 +84,14 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
     cost.Stop(elapsed);
 
     report = nlohmann::json::object();
-    report["run"] = {{"area", o.area},     {"seed", sim.Options().seed},
-                     {"frameSeconds", dt}, {"gameSeconds", elapsed},
-                     {"bot", o.bot},       {"built", o.built},
-                     {"soak", o.soak},     {"warmUpSeconds", warmUp}};
+    report["run"] = {{"area", o.wholeGame ? nlohmann::json("whole game") : nlohmann::json(o.area)},
+                     {"seed", sim.Options().seed},
+                     {"frameSeconds", dt},
+                     {"gameSeconds", elapsed},
+                     {"bot", o.bot},
+                     {"built", o.built},
+                     {"soak", o.soak},
+                     {"warmUpSeconds", warmUp}};
     report["economy"] = economy.Json();
     if (o.bot) {
         report["bot"] = {{"skipped", bot.Skipped()},
@@ -97,9 +103,10 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
     const bool hours = elapsed > 2 * 3600;
     const std::string span =
         hours ? Rounded(elapsed / 3600) + " game hours" : Rounded(elapsed / 60) + " game minutes";
-    plotSvg =
-        MoneyPlotSvg(economy, "Area " + std::to_string(o.area) + (o.built ? ", built" : "") +
-                                  (o.bot ? "" : ", customers alone") + ": money over " + span);
+    plotSvg = MoneyPlotSvg(
+        economy, (o.wholeGame ? std::string("The whole game") : "Area " + std::to_string(o.area)) +
+                     (o.built ? ", built" : "") + (o.bot ? "" : ", customers alone") +
+                     ": money over " + span);
     if (o.soak && soak.Violations() > 0) {
         err << "soak: " << soak.Violations() << " violation(s) in " << soak.Checks() << " checks\n";
         return 1;
@@ -119,6 +126,8 @@ nlohmann::json ReportSummary(const nlohmann::json& r) {
     s["timeToSecondShelf"] = e["timeToSecondShelf"];
     s["timeToCashier"] = e["timeToCashier"];
     s["timeToAllShelves"] = e["timeToAllShelves"];
+    s["timeToShop2"] = e["timeToShop2"];
+    s["timeToShop3"] = e["timeToShop3"];
     s["simulatedPerWallSecond"] = c["simulatedPerWallSecond"];
     s["frameMedianMicroseconds"] = c["afterWarmUp"]["frameMedianMicroseconds"];
     s["frameP99Microseconds"] = c["afterWarmUp"]["frameP99Microseconds"];
