@@ -22,7 +22,7 @@ public:
     MapBuildingControl* Electronic = nullptr;
     float spawnTime = 2;  // seconds between two pedestrians
     Prefab people;        // the pedestrian, with its two looks as children
-    int poolSize = 24;    // pedestrians made at start; more are made only if all are out
+    int poolSize = 24;    // pedestrians made at start; more only if all are out
 
     void Awake() override;
     void Start() override;  // starts the spawning loop

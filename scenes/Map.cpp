@@ -257,17 +257,19 @@ Prefab PedestrianPrefab() {
             }};
 }
 
-// One pedestrian every 2.5 s at 3.5 m/s: the farthest shop is 55 m away, so about twenty
-// are on their way at once when all three shops are open.
+// One pedestrian every 1.2 s at 3.5 m/s: the shops are 7 to 14 s' walk from where they
+// come in, so with all three open about eight are on the street at a time, three or four
+// with only the first. The pool has room for four times that, so a busy street never makes
+// one during play.
 void BuildPedestrians(Scene& s, Built& b) {
     auto* spawner = Node(s, nullptr, "Pedestrians", {-kStreetHalfLength + 1.5f, 0, -1.5f})
                         ->AddComponent<MapCustomerSpawner>();
     spawner->Groccery = b.buildings[0];
     spawner->Fashion = b.buildings[1];
     spawner->Electronic = b.buildings[2];
-    spawner->spawnTime = 2.5f;
+    spawner->spawnTime = 1.2f;
     spawner->people = PedestrianPrefab();
-    spawner->poolSize = 24;
+    spawner->poolSize = 32;
 }
 
 void BuildConfetti(Scene& s, PlayerMapManager& manager) {
