@@ -9,8 +9,8 @@
 #include <chrono>
 #include <vector>
 
-#include "app/desktop/BusyShop.h"
-#include "app/sim/AllocationCounter.h"
+#include "app/common/AllocationCounter.h"
+#include "app/common/BusyShop.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
 
@@ -44,7 +44,7 @@ void BM_FullShopFrame(benchmark::State& state) {
     double wall = 0, customers = 0;
     uint64_t allocations = 0;
     for (auto _ : state) {
-        const uint64_t before = sim::AllocationCount();
+        const uint64_t before = AllocationCount();
         for (int i = 0; i < kFrames; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             KeepBusy(shop.world, i);
@@ -54,7 +54,7 @@ void BM_FullShopFrame(benchmark::State& state) {
                     .count();
             customers += CustomersOnTheFloor();
         }
-        allocations += sim::AllocationCount() - before;
+        allocations += AllocationCount() - before;
         for (double t : times) wall += t;
     }
     std::sort(times.begin(), times.end());

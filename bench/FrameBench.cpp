@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/sim/AllocationCounter.h"
+#include "app/common/AllocationCounter.h"
 #include "platform/Collider.h"
 #include "platform/Rigidbody.h"
 #include "platform/Tween.h"
@@ -104,13 +104,13 @@ void BM_BusyFrame(benchmark::State& state) {
     BusyScene scene;
     const int64_t frame = kTicksPerSecond / 60;
     for (int i = 0; i < 600; ++i) scene.world.Tick(frame);  // warm-up: pools and lists grown
-    const uint64_t before = sim::AllocationCount();
+    const uint64_t before = AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         scene.world.Tick(frame);
         ++frames;
     }
-    const uint64_t allocations = sim::AllocationCount() - before;
+    const uint64_t allocations = AllocationCount() - before;
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(frames > 0 ? frames : 1);
     state.counters["routines"] = static_cast<double>(scene.world.Routines().RunningCount());

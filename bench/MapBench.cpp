@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "app/sim/AllocationCounter.h"
+#include "app/common/AllocationCounter.h"
 #include "core/Keys.h"
 #include "map/MapCustomerSpawner.h"
 #include "platform/Services.h"
@@ -79,12 +79,12 @@ void BM_MapWithPedestrians(benchmark::State& state) {
     uint64_t allocations = 0, framesThatAllocated = 0;
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) {
-            const uint64_t before = sim::AllocationCount();
+            const uint64_t before = AllocationCount();
             const auto t0 = std::chrono::steady_clock::now();
             w.Tick(kFrame);
             wall += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
                         .count();
-            const uint64_t made = sim::AllocationCount() - before;
+            const uint64_t made = AllocationCount() - before;
             allocations += made;
             framesThatAllocated += made > 0;
             walking += spawner->Walking();

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/sim/AllocationCounter.h"
+#include "app/common/AllocationCounter.h"
 #include "money/MoneyManager.h"
 #include "platform/World.h"
 #include "player/PlayerManager.h"
@@ -54,14 +54,14 @@ struct RunningPlayer {
 void BM_PlayerRunningWithBills(benchmark::State& state) {
     RunningPlayer scene;
     for (int i = 0; i < 600; ++i) scene.Frame();  // warm-up: pools, tween slots, lists grown
-    const uint64_t before = sim::AllocationCount();
+    const uint64_t before = AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         scene.Frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(sim::AllocationCount() - before) /
-                                         static_cast<double>(frames ? frames : 1);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(frames ? frames : 1);
     state.counters["stack"] = static_cast<double>(scene.player->Inventory.size());
 }
 BENCHMARK(BM_PlayerRunningWithBills)->Unit(benchmark::kMicrosecond);

@@ -5,9 +5,9 @@
 // allocations. The GPU's share is measured by `shopfloor --bench`.
 #include <benchmark/benchmark.h>
 
-#include "app/desktop/BusyShop.h"
-#include "app/desktop/GameArt.h"
-#include "app/sim/AllocationCounter.h"
+#include "app/common/AllocationCounter.h"
+#include "app/common/BusyShop.h"
+#include "app/common/GameArt.h"
 #include "platform/World.h"
 #include "platform/gl/Renderer.h"
 #include "scenes/Scenes.h"
@@ -57,9 +57,9 @@ void BM_RenderCollectBusyShop(benchmark::State& state) {
         KeepBusy(world, frame++);
         world.Tick(kTicksPerSecond / 60);
         state.ResumeTiming();
-        const uint64_t before = sim::AllocationCount();
+        const uint64_t before = AllocationCount();
         renderer.Render(world);
-        allocations += sim::AllocationCount() - before;
+        allocations += AllocationCount() - before;
         ++frames;
     }
     state.counters["draws_per_frame"] =

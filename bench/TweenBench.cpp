@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/sim/AllocationCounter.h"
+#include "app/common/AllocationCounter.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
 
@@ -56,10 +56,10 @@ void BM_TweenUpdate(benchmark::State& state) {
     Floor floor(static_cast<int>(state.range(0)));
     TweenManager& tweens = floor.world.Tweens();
     for (int i = 0; i < 120; ++i) tweens.Update(kFrameSeconds, kFrameSeconds);
-    const uint64_t before = sim::AllocationCount();
+    const uint64_t before = AllocationCount();
     for (auto _ : state) tweens.Update(kFrameSeconds, kFrameSeconds);
     state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(sim::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TweenUpdate)->ArgName("tweens")->Arg(200);
 
@@ -79,10 +79,10 @@ void BM_TweenChurn(benchmark::State& state) {
         tweens.Update(kFrameSeconds, kFrameSeconds);
     };
     for (int i = 0; i < 120; ++i) frame();
-    const uint64_t before = sim::AllocationCount();
+    const uint64_t before = AllocationCount();
     for (auto _ : state) frame();
     state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(sim::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
     state.counters["running"] = static_cast<double>(tweens.ActiveCount());
     benchmark::DoNotOptimize(done);
 }

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/desktop/BusyShop.h"
+#include "app/common/BusyShop.h"
 #include "app/desktop/DesktopApp.h"
 #include "platform/World.h"
 #include "platform/gl/Renderer.h"

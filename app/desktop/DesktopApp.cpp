@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/desktop/GameArt.h"
+#include "app/common/GameArt.h"
 #include "platform/DataDirectory.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
-#include "platform/gl/GlDevice.h"
 #include "platform/gl/Png.h"
 #include "platform/gl/Renderer.h"
+#include "platform/gl/device/GlDevice.h"
 #include "platform/openal/OpenAlAudio.h"
 #include "platform/sqlite/SqliteBackend.h"
 #include "scenes/Scenes.h"

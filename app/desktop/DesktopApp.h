@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/VirtualFinger.h"
+#include "app/common/VirtualFinger.h"
 
 struct GLFWwindow;
 

@@ -3,6 +3,7 @@
 #include "core/AreaLoader.h"
 #include "core/DataManager.h"
 #include "core/Keys.h"
+#include "core/Tags.h"
 #include "customers/CashCounterManager.h"
 #include "map/MapBuildingControl.h"
 #include "map/MapControl.h"
@@ -79,7 +80,7 @@ void AutoPlayer::BeforeFrame(double dt) {
         case Task::Enter: {
             // From the street through the door: bumping it lets the first customer in.
             task_ = Task::Decide;
-            GameObject* door = world_.FindWithTag("door");
+            GameObject* door = world_.FindWithTag(Tags::Door);
             if (door && player_->transform().Position().z < door->transform.Position().z)
                 Walk(door->transform.Position(), Task::ToDoor);
             break;

@@ -10,7 +10,6 @@ namespace sf {
 
 namespace {
 constexpr float kArrive = 0.35f;       // metres from a corner that count as there
-constexpr float kFingerReach = 80;     // pixels between the press and the finger
 constexpr float kProgress = 0.05f;     // metres a frame must gain to count as moving
 constexpr double kStuckSeconds = 0.5;  // held up this long: plan again
 // Held up this near the end of the path, the character is as near as it can come: the goal
@@ -25,6 +24,12 @@ Vector2 Flat(const Vector3& v) {
 
 Finger::Finger(World& world) : world_(world) {
     corners_.reserve(64);
+    events_.reserve(4);
+}
+
+void Finger::Queue() {
+    for (const PointerEvent& e : events_) world_.input.QueuePointer(e);
+    events_.clear();
 }
 
 PlayerController* Finger::Player() const {
@@ -53,11 +58,8 @@ void Finger::Plan() {
 }
 
 void Finger::Lift() {
-    if (down_) {
-        const Vector2 anchor(world_.screen.width * 0.5f, world_.screen.height * 0.3f);
-        world_.input.QueuePointer({PointerPhase::Up, anchor, 0});
-    }
-    down_ = false;
+    finger_.Lift(events_);
+    Queue();
     state_ = WalkState::Idle;
 }
 
@@ -65,16 +67,12 @@ WalkState Finger::Step(double frameSeconds) {
     if (state_ != WalkState::Walking) return state_;
     PlayerController* player = Player();
     if (!player) return state_;
-    const Vector2 anchor(world_.screen.width * 0.5f, world_.screen.height * 0.3f);
-    if (!down_) {
-        world_.input.QueuePointer({PointerPhase::Down, anchor, 0});
-        down_ = true;
-        pressedAt_ = world_.time.physicsStepCount;
+    const uint64_t steps = world_.time.physicsStepCount;
+    if (!finger_.Ready(steps)) {  // goes down, or rests a moment before it moves
+        finger_.Hold(Vector2(0.0f), world_.screen, steps, events_);
+        Queue();
         return state_;
     }
-    // The character takes its anchor at the first physics step of the press: the finger
-    // rests a moment before it moves.
-    if (world_.time.physicsStepCount == pressedAt_) return state_;
     const Vector2 here = Flat(player->transform().Position());
     while (next_ < corners_.size() && glm::distance(here, Flat(corners_[next_])) < kArrive) ++next_;
     if (next_ == corners_.size()) {
@@ -83,7 +81,8 @@ WalkState Finger::Step(double frameSeconds) {
         return state_;
     }
     const Vector2 dir = Normalized(Flat(corners_[next_]) - here);
-    world_.input.QueuePointer({PointerPhase::Move, anchor + dir * kFingerReach, 0});
+    finger_.Hold(dir * JoystickFinger::Reach(world_.screen), world_.screen, steps, events_);
+    Queue();
     elapsed_ += frameSeconds;
     // Held up by something it did not plan for (a customer, a closed door): plan again.
     if (glm::distance(here, lastPlace_) > kProgress || !player->canMove) {

@@ -2,12 +2,14 @@
 // middle of the screen and held towards the next corner of a walkable path to a goal, the
 // way a player steers, until the character is there (or as near as the floor lets it come,
 // or held up within 1.5 m of it). Held up further away, it plans the path again.
-// It only queues pointer events; it never moves the character itself.
+// It presses and holds through the joystick finger every front end shares (JoystickFinger) and
+// only queues pointer events; it never moves the character itself.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "app/common/JoystickFinger.h"
 #include "platform/Math.h"
 
 namespace sf {
@@ -31,7 +33,7 @@ public:
     void Lift();
 
     WalkState State() const { return state_; }
-    bool IsDown() const { return down_; }
+    bool IsDown() const { return finger_.IsDown(); }
     double WalkSeconds() const { return elapsed_; }  // since the finger started moving
     // Metres on the floor from the character to the goal's end of the path.
     float DistanceLeft() const;
@@ -40,13 +42,14 @@ public:
 private:
     void Plan();
     PlayerController* Player() const;
+    void Queue();  // hands this frame's events to the world
 
     World& world_;
+    JoystickFinger finger_;
+    std::vector<PointerEvent> events_;
     std::vector<Vector3> corners_;
     Vector3 goal_{0.0f};
     WalkState state_ = WalkState::Idle;
-    bool down_ = false;
-    uint64_t pressedAt_ = 0;  // the physics step count when the finger went down
     size_t next_ = 0;
     double elapsed_ = 0, sinceProgress_ = 0;
     Vector2 lastPlace_{0.0f};

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/sim/AllocationCounter.h"
+#include "app/common/AllocationCounter.h"
 #include "app/sim/Autoplay.h"
 #include "app/sim/Sim.h"
 #include "platform/SceneDump.h"
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         // Without an area or a built shop the bot plays the whole game from the start-up
         // scene: shop 1, the map, shop 2, shop 3.
         autoplay.wholeGame = !app.count("--area") && !autoplay.built && !*soak;
-        autoplay.allocations = &sf::sim::AllocationCount;
+        autoplay.allocations = &sf::AllocationCount;
         std::string svg;
         code = sf::RunAutoplay(sim, autoplay, report, svg, std::cerr);
         if (code != 2 && !reportFile.empty() && !WriteFile(reportFile, report.dump(2) + "\n"))

@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/desktop/GameArt.h"
+#include "app/common/GameArt.h"
 #include "money/CashManager.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
-#include "platform/gl/GlDevice.h"
 #include "platform/gl/Renderer.h"
+#include "platform/gl/device/GlDevice.h"
 #include "platform/openal/OpenAlAudio.h"
 #include "platform/web/LocalStorageBackend.h"
 #include "platform/web/WebHaptics.h"

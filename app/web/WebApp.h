@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/VirtualFinger.h"
+#include "app/common/VirtualFinger.h"
 #include "app/web/PagePointer.h"
 #include "platform/Handle.h"
 

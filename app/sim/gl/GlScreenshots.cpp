@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "app/desktop/GameArt.h"
+#include "app/common/GameArt.h"
 #include "app/sim/Sim.h"
 #include "platform/Log.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GlDevice.h"
 #include "platform/gl/Png.h"
 #include "platform/gl/Renderer.h"
+#include "platform/gl/device/GlDevice.h"
+#include "platform/gl/egl/EglContext.h"
 
 #if SHOPFLOOR_SIM_GLFW
 #define GLFW_INCLUDE_NONE

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/desktop/GameArt.h"
+#include "app/common/GameArt.h"
 #include "platform/Log.h"
 #include "platform/gl/Font.h"
 

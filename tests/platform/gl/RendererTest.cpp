@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/desktop/GameArt.h"
+#include "app/common/GameArt.h"
 #include "core/DataManager.h"
 #include "core/SaveManager.h"
 #include "platform/Animator.h"

@@ -1,4 +1,4 @@
-#include "app/desktop/GameArt.h"
+#include "app/common/GameArt.h"
 
 #include <fstream>
 #include <iterator>

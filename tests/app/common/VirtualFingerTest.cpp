@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/desktop/VirtualFinger.h"
+#include "app/common/VirtualFinger.h"
 
 namespace sf {
 namespace {
@@ -44,8 +44,8 @@ protected:
 };
 
 TEST_F(VirtualFingerPath, AHeldDirectionPressesAtTheAnchorThenMovesOutAndLiftsOnRelease) {
-    const Vector2 anchor(360, 320);  // half across, a quarter up
-    const float reach = 0.16f * 720;
+    const Vector2 anchor(360, 384);  // half across, 30 % up
+    const float reach = 80;          // a ninth of the shorter side
     auto e = Step({0, 1});
     ASSERT_EQ(e.size(), 1u);
     EXPECT_EQ(e[0].phase, PointerPhase::Down);
@@ -94,7 +94,7 @@ TEST_F(VirtualFingerPath, TheAnchorAndReachFollowTheScreen) {
     auto e = Step({-1, 0});
     e = Step({-1, 0});
     ASSERT_EQ(e.size(), 1u);
-    EXPECT_EQ(e[0].position, Vector2(540 - 0.16f * 1080, 480));
+    EXPECT_EQ(e[0].position, Vector2(540 - 120, 576));
 }
 
 }  // namespace

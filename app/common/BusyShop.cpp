@@ -1,4 +1,4 @@
-#include "app/desktop/BusyShop.h"
+#include "app/common/BusyShop.h"
 
 #include "core/DataManager.h"
 #include "customers/CustomerController.h"

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-namespace sf::sim {
+namespace sf {
 
 uint64_t AllocationCount();
 
-}  // namespace sf::sim
+}  // namespace sf

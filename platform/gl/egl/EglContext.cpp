@@ -1,4 +1,4 @@
-#include "platform/gl/EglContext.h"
+#include "platform/gl/egl/EglContext.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

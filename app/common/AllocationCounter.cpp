@@ -1,5 +1,6 @@
-// The replaced global operator new of shop-sim: malloc and free, counting every allocation.
-#include "app/sim/AllocationCounter.h"
+// The replaced global operator new of shop-sim and the benchmarks: malloc and free, counting
+// every allocation.
+#include "app/common/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -62,8 +63,8 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
 
-namespace sf::sim {
+namespace sf {
 uint64_t AllocationCount() {
     return allocations.load(std::memory_order_relaxed);
 }
-}  // namespace sf::sim
+}  // namespace sf

@@ -1,4 +1,4 @@
-#include "platform/gl/GlDevice.h"
+#include "platform/gl/device/GlDevice.h"
 
 #include <GLES3/gl3.h>
 
