@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/common/GameArt.h"
+#include "core/AreaLoader.h"
 #include "money/CashManager.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -100,10 +101,10 @@ EM_JS(void, sf_web_canvas_origin, (float* left, float* top), {
 // clang-format off
 EM_JS(void, sf_web_publish,
       (double frames, int scene, int hasPlayer, float x, float y, float z, int hasMoney, int money,
-       double worldMs, double drawMs),
+       double worldMs, double drawMs, int loading),
       {
           if (Module.shopfloorPublish)
-              Module.shopfloorPublish(frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs);
+              Module.shopfloorPublish(frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs, loading);
       });
 // clang-format on
 
@@ -312,7 +313,8 @@ void WebApp::Publish() {
     const bool hasMoney = CashManager::instance != nullptr;
     sf_web_publish(static_cast<double>(frames_), scene ? scene->buildIndex : -1, player ? 1 : 0,
                    p.x, p.y, p.z, hasMoney ? 1 : 0, hasMoney ? CashManager::instance->money : 0,
-                   worldMs_, drawMs_);
+                   worldMs_, drawMs_,
+                   AreaLoader::instance && !AreaLoader::instance->loadingCompleted ? 1 : 0);
 }
 
 }  // namespace sf
