@@ -31,20 +31,32 @@ void MoneyManager::SendToPlayer(Transform* Collector, bool isUi, float destroyTi
         desk.erase(std::remove(desk.begin(), desk.end(), this), desk.end());
     }
     transform().SetParent(nullptr);
-    // The bill's value counts as it leaves the desk, at the value a bill has now: a scene
-    // change during its flight (the player at the map exit while the cashier collects) then
-    // cannot lose a bill the desk no longer holds.
+    owed_ = true;  // off the desk: from now on only this bill stands for its value
+    StartRoutine(MoveFromTo(Collector, isUi, destroyTime));
+}
+
+// The bill's value counts as it sets off, at the value a bill has now.
+void MoneyManager::Credit() {
+    if (!owed_) return;
+    owed_ = false;
     if (CashManager::instance)
         CashManager::instance->UpdateMoney(
             CashManager::instance->increaseAmount,
             isTruckMoney ? IncomeSource::Trucks : IncomeSource::WalkIns);
-    StartRoutine(MoveFromTo(Collector, isUi, destroyTime));
+}
+
+// Switched off before it set off (its scene unloading while the player walks out by the map
+// exit and the cashier collects): it has left the desk, so it pays now or never. The pools
+// are the shop's last objects, torn down before the wallet.
+void MoneyManager::OnDisable() {
+    Credit();
 }
 
 Routine MoneyManager::MoveFromTo(Transform* collector, bool isUi, float destroyTime) {
     flying_ = true;
     flightEnded_ = false;
     co_await WaitForSeconds{kLiftOff};
+    Credit();
     const Vector3 target = collector->Position() + Vector3(0, kCollectorRise, 0);
     const float distance = std::max(glm::distance(transform().Position(), target), 1e-3f);
     const float step = kSpeed / distance * GetWorld().time.fixedDeltaTime;

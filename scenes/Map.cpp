@@ -12,13 +12,14 @@
 // a shop does.
 //
 // Prices. The map is reached only through the boundary that opens once a shop's seven
-// shelves are bought. Clearing area 1's ladder costs $3,530 and its staff list $6,900; a
-// full first shop (two spawners at 5.4 s, $20 a customer) brings about $440 a minute. Shop 2
-// at $2,500 is about six minutes of a full first shop with the cashier working: a good
-// session, not the first minutes after the boundary. Area 2's ladder comes to $7,200 up to
-// its boundary and brings about $1,000 a minute when full ($45 a customer) plus shop 1's
-// passive income; shop 3 at $8,000 asks for a longer session in shop 2 after it is bought
-// out. The buildings take what they show (Price equals UnlockPrice).
+// shelves are bought. Area 1's shelf ladder comes to $3,530 and its staff list to $6,900; a
+// full first shop brings about $900 a minute with its cashier and assistants. Shop 2 at
+// $2,500 is a few minutes of a full first shop: it comes after a good session there, once
+// the shelves (and, for a player who hires, the staff) are paid for. Area 2's ladders come
+// to $7,200 and $11,600 and it earns about twice as much, plus shop 1's passive income, so
+// shop 3 at $15,000 asks for a longer stay in shop 2 after it is bought out: the bot, which
+// hires everyone, opens shop 2 at 32 min and shop 3 at 52 min of a fresh game
+// (bench/results/map.md). The buildings take what they show (Price equals UnlockPrice).
 #include "core/ShopLoader.h"
 #include "core/Tags.h"
 #include "map/MapBuildingControl.h"
@@ -68,7 +69,7 @@ struct Shop {
 const Shop kShops[3] = {
     {1, "Groccery", -20, 0, {0.35f, 0.8f, 0.45f, 1}},
     {2, "Fashion", 0, 2500, {0.95f, 0.75f, 0.25f, 1}},
-    {3, "Electronic", 20, 8000, {0.55f, 0.45f, 0.9f, 1}},
+    {3, "Electronic", 20, 15000, {0.55f, 0.45f, 0.9f, 1}},
 };
 const Color kClosed{0.62f, 0.62f, 0.66f, 1};
 

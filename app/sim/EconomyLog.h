@@ -4,10 +4,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/sim/StaffPurchases.h"
 #include "platform/Handle.h"
 
 namespace sf {
@@ -20,6 +22,11 @@ struct Purchase {
     std::string what;  // "MilkShelf", "cashier"
     int price = 0;
     int shelves = 0;  // shelves bought after it (the free first one not counted)
+};
+
+struct LevelReached {
+    double time = 0;
+    int level = 0;
 };
 
 struct MoneySample {
@@ -49,6 +56,10 @@ public:
     // Money credited while scene `index` (1 … 3 a shop, 4 the map) was loaded, by source
     // (walk-ins, trucks, passive, ads).
     long long CreditedIn(int index, int source) const { return bySource_[index][source]; }
+    // The `nth` (from 1) purchase named `what`, and the first upgrade step of any kind.
+    double TimeToPurchase(std::string_view what, int nth) const;
+    double TimeToFirstUpgrade() const;
+    const std::vector<LevelReached>& Levels() const { return levels_; }
     double Elapsed() const { return elapsed_; }
     int FinalMoney() const { return lastMoney_; }
 
@@ -65,7 +76,7 @@ private:
     int shelves_ = 0;
     bool unlocked_[8] = {};
     bool cashier_ = false;
-    int assistants_ = 0;
+    StaffPurchases staff_;
     std::vector<unsigned char> queued_;  // per pooled customer: waiting at the counter
     int served_ = 0;
     // The wallet's own counters, as far as this log saw them: of wallets gone with their
@@ -84,6 +95,8 @@ private:
     int lastMoney_ = 0;
     std::vector<MoneySample> money_;
     std::vector<Purchase> purchases_;
+    std::vector<LevelReached> levels_;
+    long long bonuses_ = 0;  // level-up bonuses among the credits
 };
 
 }  // namespace sf

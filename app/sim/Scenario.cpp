@@ -54,7 +54,7 @@ const Shape kShapes[] = {
     {"quit", CommandKind::Quit, 0, 0},           {"dump", CommandKind::Dump, 0, 1},
     {"print", CommandKind::Print, 0, 1000},      {"screenshot", CommandKind::Screenshot, 1, 1},
     {"walk", CommandKind::WalkTo, 2, 3},         {"press", CommandKind::Press, 1, 1},
-    {"assert", CommandKind::Assert, 1, 1000},
+    {"assert", CommandKind::Assert, 1, 1000},    {"screen", CommandKind::Screen, 2, 2},
 };
 
 constexpr double kDefaultWaitLimit = 60;  // seconds a wait until may take by default
@@ -134,6 +134,14 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
     if (cmd.kind == CommandKind::Wait && words[0] == "until")
         return ParseWaitUntil(line, cmd, reason);
     switch (cmd.kind) {
+        case CommandKind::Screen:
+            if (!CheckNumbers(words, 0, 2, cmd.numbers, reason)) return false;
+            if (cmd.numbers[0] < 16 || cmd.numbers[1] < 16 || cmd.numbers[0] > 8192 ||
+                cmd.numbers[1] > 8192) {
+                reason = "'screen' needs a width and height of 16 to 8192 pixels";
+                return false;
+            }
+            return true;
         case CommandKind::Load:
         case CommandKind::Wait:
         case CommandKind::Frames:

@@ -7,6 +7,7 @@
 //   drag 360 300 360 600 0.5    press, move in a straight line over 0.5 s, release
 //   key w down | key w up | key escape press
 //   timescale 0.5               scale game time
+//   screen 360 640              the simulated screen's size in pixels (720 x 1280 at start)
 //   store set save int money 100      (types: int float bool string intarray)
 //   store set pref int CurrentArea 2
 //   store get save int money          prints the value
@@ -37,6 +38,7 @@ enum class CommandKind {
     Drag,
     Key,
     TimeScale,
+    Screen,
     StoreSet,
     StoreGet,
     Pause,

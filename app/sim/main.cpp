@@ -55,11 +55,6 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir, "keep the stores in this folder (SQLite)");
     app.add_option("--dump", dumpFile, "write the final scene dump to this file ('-': stdout)");
     app.add_flag("--no-summary", noSummary, "do not print the summary");
-    int screenWidth = 720, screenHeight = 1280;
-    app.add_option("--width", screenWidth, "the simulated screen's width in pixels")
-        ->check(CLI::Range(64, 4096));
-    app.add_option("--height", screenHeight, "the simulated screen's height in pixels")
-        ->check(CLI::Range(64, 4096));
     auto* play =
         app.add_option("--autoplay", autoplayMinutes, "play a shop area for this many game minutes")
             ->check(CLI::PositiveNumber);
@@ -97,8 +92,6 @@ int main(int argc, char** argv) {
     }
 
     sf::Simulator sim(options);
-    sim.GetWorld().screen.width = screenWidth;
-    sim.GetWorld().screen.height = screenHeight;
 #if SHOPFLOOR_SIM_GL
     sf::GlScreenshots screenshots;  // without a context the command fails as in shop-sim
     screenshots.Attach(sim);

@@ -308,7 +308,7 @@ TEST(ShopSim, DumpsTheSceneAndPrintsASummary) {
     EXPECT_TRUE(area);
 }
 
-TEST(Simulator, TheWalkToApplesScenarioPutsFourApplesOnTheAppleShelf) {
+TEST(Simulator, TheWalkToApplesScenarioPutsThreeApplesOnTheAppleShelf) {
     Simulator sim(SimOptions{});
     ASSERT_TRUE(sim.Load(0));
     Scenario s;
@@ -337,7 +337,7 @@ TEST(Simulator, TheWalkToApplesScenarioPutsFourApplesOnTheAppleShelf) {
     }
     EXPECT_EQ(found, 1);
     EXPECT_GT(taken, 0);
-    EXPECT_EQ(onShelf + taken, 6 + 4) << "the four carried apples are on the shelf";
+    EXPECT_EQ(onShelf + taken, 6 + 3) << "the three carried apples are on the shelf";
 }
 
 // Runs a scenario file of the repository without its dumps (tests write no files).

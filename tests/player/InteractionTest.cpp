@@ -85,7 +85,9 @@ TEST_F(Interaction, ThePickUpHookPlaysStepOneAtTheFirstItemOnce) {
     Place(Data().appleInv->transform.Position() + Vector3(0, 0, -1.2f));
     Seconds(1);
     EXPECT_EQ(Tutorial().played, (std::vector<int>{1}));
-    EXPECT_FALSE(controller->canMove);
+    // The step stopped the player; the stand-in tutorial ends it at once and lets it go.
+    EXPECT_TRUE(controller->canMove);
+    EXPECT_EQ(world.GetServices().Saves().GetInt(Constants::TutorialIndex, 0), 2);
 }
 
 TEST_F(Interaction, WalkingIntoTheAppleShelfAtStepTwoPlaysIt) {
