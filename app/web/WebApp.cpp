@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "app/common/GameArt.h"
@@ -18,6 +21,7 @@
 #include "platform/World.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/device/GlDevice.h"
+#include "platform/null/MemoryBackend.h"
 #include "platform/openal/OpenAlAudio.h"
 #include "platform/web/LocalStorageBackend.h"
 #include "platform/web/WebHaptics.h"
@@ -26,10 +30,13 @@
 
 namespace sf {
 
+// The game's font cut to its glyphs and baked (font/PageFont.cpp, made by the build).
+extern const uint8_t kPageFont[];
+extern const size_t kPageFontSize;
+
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr const char* kFont = "/fonts/DejaVuSans-Bold.ttf";  // in shopfloor.data
 constexpr double kMaxPixelRatio = 2;  // sharper than this is lost on a phone, and costs
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* app) {
@@ -101,10 +108,11 @@ EM_JS(void, sf_web_canvas_origin, (float* left, float* top), {
 // clang-format off
 EM_JS(void, sf_web_publish,
       (double frames, int scene, int hasPlayer, float x, float y, float z, int hasMoney, int money,
-       double worldMs, double drawMs, int loading),
+       double worldMs, double drawMs, const char* saveTrouble, int loading),
       {
           if (Module.shopfloorPublish)
-              Module.shopfloorPublish(frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs, loading);
+              Module.shopfloorPublish(frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs,
+                                      saveTrouble, loading);
       });
 // clang-format on
 
@@ -135,8 +143,13 @@ bool WebApp::Start() {
     if (LocalStorageBackend::Available())
         services.UseStoreBackends(std::make_unique<LocalStorageBackend>("save"),
                                   std::make_unique<LocalStorageBackend>("prefs"));
-    else
-        LogLine("save", "the browser keeps no local storage here; progress is not kept");
+    else {
+        LogLine("save", "the browser keeps no local storage here; progress is not being saved");
+        auto save = std::make_unique<MemoryBackend>();
+        auto prefs = std::make_unique<MemoryBackend>();
+        save->trouble = prefs->trouble = store_trouble::NoStorage;
+        services.UseStoreBackends(std::move(save), std::move(prefs));
+    }
     services.UseHaptics(std::make_unique<WebHaptics>());
     services.UseAudio(OpenDesktopAudio());  // emscripten's OpenAL on Web Audio
     RegisterGameScenes(*world_);
@@ -161,7 +174,7 @@ bool WebApp::Start() {
     if (!device_->Ready()) return false;
     renderer_ = std::make_unique<Renderer>(*device_);
     const double initStart = emscripten_get_now();
-    renderer_->Init(GameRendererConfig(kFont));
+    renderer_->Init(GameRendererConfig(std::span<const uint8_t>(kPageFont, kPageFontSize)));
     const double initEnd = emscripten_get_now();
 
     UpdateCanvas();
@@ -311,9 +324,12 @@ void WebApp::Publish() {
     const auto* player = dynamic_cast<const GameObject*>(world_->Registry().Resolve(playerId_));
     const Vector3 p = player ? player->transform.Position() : Vector3(0.0f);
     const bool hasMoney = CashManager::instance != nullptr;
+    Services& services = world_->GetServices();
+    const char* trouble = services.Saves().Trouble();
+    if (!trouble) trouble = services.Prefs().Trouble();
     sf_web_publish(static_cast<double>(frames_), scene ? scene->buildIndex : -1, player ? 1 : 0,
                    p.x, p.y, p.z, hasMoney ? 1 : 0, hasMoney ? CashManager::instance->money : 0,
-                   worldMs_, drawMs_,
+                   worldMs_, drawMs_, trouble,
                    AreaLoader::instance && !AreaLoader::instance->loadingCompleted ? 1 : 0);
 }
 

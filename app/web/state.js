@@ -7,14 +7,17 @@
 //   playerPosition [x, y, z] of the player, or null when the scene has none
 //   money          the wallet, or null when the scene has none
 //   worldMs/drawMs the last frame's world tick and drawing calls on the CPU, ms
+//   saveTrouble    why progress is not being saved ("storage full", "no storage"), or null
 //   loading        true while the loading screen covers the game (it takes every touch)
 //   positionOf(path)            [x, y, z] of the object at a scene path, or null
 //   pathTo(path)                walkable corners [[x, y, z], …] from the player to it, or null
 (function () {
-  const state = { frames: 0, firstFrameMs: 0, scene: -1, player: null, money: null, worldMs: 0, drawMs: 0, loading: false };
+  const state = { frames: 0, firstFrameMs: 0, scene: -1, player: null, money: null, worldMs: 0, drawMs: 0,
+                  trouble: 0, saveTrouble: null, loading: false };
   const times = new Float64Array(128);  // when the last frames ended, a ring
 
-  Module["shopfloorPublish"] = function (frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs, loading) {
+  Module["shopfloorPublish"] = function (frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs,
+                                         trouble, loading) {
     const now = performance.now();
     if (state.frames === 0 && frames > 0) {
       state.firstFrameMs = now;
@@ -27,6 +30,10 @@
     state.money = hasMoney ? money : null;
     state.worldMs = worldMs;
     state.drawMs = drawMs;
+    if (trouble !== state.trouble) {  // the words are static: a new pointer is a new word
+      state.trouble = trouble;
+      state.saveTrouble = trouble ? UTF8ToString(trouble) : null;
+    }
     state.loading = Boolean(loading);
   };
 
@@ -58,6 +65,7 @@
     get money() { return state.money; },
     get worldMs() { return state.worldMs; },
     get drawMs() { return state.drawMs; },
+    get saveTrouble() { return state.saveTrouble; },
     get loading() { return state.loading; },
     positionOf(path) {
       if (!ready()) return null;

@@ -46,7 +46,8 @@ TEST_F(SceneFlow, ASavedAreaOutsideOneToThreeLoadsAreaOneWithOneLine) {
     Launch();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(SceneIndex(), 1);
-    EXPECT_NE(err.find("CurrentArea 7"), std::string::npos) << err;
+    EXPECT_NE(err.find("'CurrentArea' holds 7"), std::string::npos) << err;
+    EXPECT_NE(err.find("using 1"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
