@@ -1,6 +1,11 @@
 #include "orders/TruckManager.h"
 
+#include "core/DataManager.h"
 #include "platform/Inspector.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+#include "player/PlayerManager.h"
+#include "progression/TutorialManager.h"
 
 namespace sf {
 
@@ -33,6 +38,17 @@ void TruckManager::End() {
 }
 void TruckManager::CallDeliveryTruck() {
     ++calls;
+    // The truck is there 4.5 s after its call: in the first shop, the tutorial's order step.
+    GetWorld()
+        .Tweens()
+        .DelayedCall(
+            4.5f,
+            [] {
+                DataManager* data = DataManager::Instance;
+                if (data && data->areaNumber == 1 && data->player && data->player->tutorial)
+                    data->player->tutorial->PlayTutorial(6);
+            })
+        .SetLink(this);
 }
 
 void TruckManager::Inspect(Inspector& v) {

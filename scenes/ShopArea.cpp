@@ -44,6 +44,7 @@
 #include "progression/TutorialManager.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
+#include "scenes/TutorialUi.h"
 #include "staff/AssistantUnlockPanelControl.h"
 #include "staff/AssistantUpdateManager.h"
 #include "staff/DeliveryBoyManager.h"
@@ -440,6 +441,9 @@ void BuildPools(Scene& s, const AreaDesign& d) {
 void BuildManagers(Scene& s, const AreaDesign& d, Built& b) {
     GameObject* managers = Node(s, nullptr, "AreaManagers", Vector3(0.0f));
     b.save = Node(s, managers, "SaveManager", Vector3(0.0f))->AddComponent<SaveManager>();
+    // Before the area state, which reads the tutorial step the tutorial checks at creation.
+    auto* tutorial = b.tutorial =
+        Node(s, managers, "Tutorial", Vector3(0.0f))->AddComponent<TutorialManager>();
     b.data = Node(s, managers, "DataManager", Vector3(0.0f))->AddComponent<DataManager>();
     b.save->data = b.data;
     DataManager& data = *b.data;
@@ -452,8 +456,6 @@ void BuildManagers(Scene& s, const AreaDesign& d, Built& b) {
     data.hireManagerArea01->unlockPrice = d.assistantPrices;
     data.assistantUnlockPanelControlAera01 =
         Node(s, managers, "StaffPanel", Vector3(0.0f))->AddComponent<AssistantUnlockPanelControl>();
-    auto* tutorial = b.tutorial =
-        Node(s, managers, "Tutorial", Vector3(0.0f))->AddComponent<TutorialManager>();
     tutorial->MapNavigator = AddLookPart(*tutorial->gameObject, "MapNavigator", MeshShape::Cone,
                                          {0.6f, 0.9f, 0.6f}, d.accent, {12.8f, 2.5f, 9.75f});
     AddLookPart(*tutorial->MapNavigator, "Arrow", MeshShape::Cone, {0.4f, 0.6f, 0.4f}, d.accent);
@@ -615,6 +617,7 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     BuildNotification(s, b);
     WirePlayer(b);
     WireSpots(s, b);
+    BuildTutorialUi(s, *b.tutorial, *b.data, *b.follower);
     BuildPools(s, d);
 }
 

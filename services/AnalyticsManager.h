@@ -11,6 +11,8 @@ class AnalyticsManager : public Singleton<AnalyticsManager> {
 public:
     void SendShelfUnlock(int AreaIndex, ShelfType shelfType, int ShelfUnlockPrice);
     int shelfUnlocks = 0;
+    // "tutorial" with "step_name" "tutorial_step_" and the new TutorialIndex.
+    void SendTutorialComplete(int TutorialIndex);
 
     void Inspect(Inspector& v) override;
 };

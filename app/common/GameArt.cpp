@@ -24,6 +24,7 @@ RendererConfig GameRendererConfig(const std::string& fontPath) {
     config.pictures.push_back({"cash", {0.38f, 0.78f, 0.36f, 1}});  // the bill's look colour
     config.pictures.push_back({"ring", {1, 1, 1, 1}});              // tinted by their images
     config.pictures.push_back({"knob", {1, 1, 1, 1}});
+    config.pictures.push_back({"vignette", {1, 1, 1, 1}});  // the tutorial's shade
     config.textSprites = {"cash"};  // `<sprite=0>` in the game's texts is money
     if (!ReadBinaryFile(fontPath, config.font))
         LogLine("render", "cannot read the font '" + fontPath + "'; texts are not drawn");

@@ -1,12 +1,15 @@
 #include "app/sim/AutoPlayer.h"
 
+#include "core/Constants.h"
 #include "core/DataManager.h"
 #include "customers/CashCounterManager.h"
 #include "money/CashManager.h"
 #include "orders/TruckManager.h"
+#include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "player/PlayerManager.h"
+#include "progression/TutorialManager.h"
 #include "staff/HireManager.h"
 #include "store/ItemPositionControl.h"
 #include "store/ShelfManager.h"
@@ -28,6 +31,8 @@ constexpr int kWorthATrip = 4;           // free slots that make a shelf worth r
 constexpr float kStepAway = 2.0f;        // metres in front of a shelf, outside its trigger
 constexpr float kAtCounter = 1.0f;       // metres from the cashier's place that count as there
 constexpr int kSpotTries = 3;
+constexpr int kCashierStep = 4;         // the tutorial step that offers the cashier
+constexpr int kCashierStepMoney = 200;  // what the wallet must hold for it, with one shelf
 
 Vector2 Flat(const Vector3& v) {
     return {v.x, v.z};
@@ -37,6 +42,36 @@ Vector2 Flat(const Vector3& v) {
 
 AutoPlayer::AutoPlayer(World& world) : world_(world), finger_(world) {
     skipped_.reserve(8);
+    tutorialSteps_.reserve(2 * TutorialManager::kStepCount);
+}
+
+// Notes each step as it appears and closes, and taps OK once it has popped up.
+bool AutoPlayer::Tutorial() {
+    TutorialManager* tutorial = player_->tutorial;
+    const int step = tutorial ? tutorial->StepOnScreen() : -1;
+    if (step != stepShown_) {
+        if (stepShown_ >= 0 && !tutorialSteps_.empty()) tutorialSteps_.back().closedAt = clock_;
+        if (step >= 0) tutorialSteps_.push_back({step, clock_, -1});
+        stepShown_ = step;
+    }
+    if (step < 0) return false;
+    if (task_ == Task::TapDown || task_ == Task::TapUp) return false;  // the tap goes on
+    finger_.Lift();
+    task_ = Task::Decide;
+    if (!tutorial->OkShown()) return true;
+    Button* ok = tutorial->ok->GetComponent<Button>();
+    if (ok && TapPoint(world_, *ok, tapAt_)) {
+        task_ = Task::TapDown;
+        return false;
+    }
+    if (ok) ok->Press();
+    return true;
+}
+
+bool AutoPlayer::SavingForTheCashierStep() const {
+    return data_->areaNumber == 1 && data_->shelfUnlockNumber == 1 &&
+           world_.GetServices().Saves().GetInt(Constants::TutorialIndex, 0) == kCashierStep &&
+           CashManager::instance->money < kCashierStepMoney;
 }
 
 void AutoPlayer::BeforeFrame(double dt) {
@@ -50,6 +85,8 @@ void AutoPlayer::BeforeFrame(double dt) {
     counter_ = data_ ? data_->cashCounterManager : nullptr;
     if (!data_ || !player_ || !CashManager::instance) return;
     taskTime_ += dt;
+    clock_ += dt;
+    if (Tutorial()) return;
     NoteSkips();
     switch (task_) {
         case Task::Decide:
@@ -148,7 +185,8 @@ void AutoPlayer::Decide() {
             b->Press();
         }
     // 2. The next shelf.
-    if (ShelfUnlockManager* spot = NextSpot(); spot && spot->price > 0 && money >= spot->price) {
+    if (ShelfUnlockManager* spot = NextSpot();
+        spot && spot->price > 0 && money >= spot->price && !SavingForTheCashierStep()) {
         spot_ = spot;
         Walk(spot->transform().Position(), Task::ToSpot);
         return;

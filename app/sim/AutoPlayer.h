@@ -10,6 +10,9 @@
 //   5. restocks the emptiest bought shelf with room for a few items: to its pile, stands
 //      until it carries what the shelf can take (or all it can carry), then to the shelf;
 //   6. otherwise waits at the counter, serving and collecting what comes.
+// A tutorial step on screen comes before all of these: it lets go of the joystick, waits for
+// the OK button and taps it; while the tutorial waits to offer the cashier (step 4, at $200
+// with one shelf) it saves up instead of buying the second shelf, as the tutorial asks.
 // What has no way in through the interface yet (assistants, truck orders, the cashier while
 // its button is not built) is skipped and listed once. It uses no random numbers: a run
 // repeats exactly with the world's seed.
@@ -29,6 +32,14 @@ class DataManager;
 class PlayerManager;
 class ShelfManager;
 class ShelfUnlockManager;
+class TutorialManager;
+
+// One tutorial step as the bot met it: game seconds since the run began.
+struct TutorialStepSeen {
+    int step = 0;
+    double shownAt = 0;
+    double closedAt = -1;  // -1 while still on screen
+};
 
 class AutoPlayer {
 public:
@@ -41,6 +52,7 @@ public:
     const std::vector<std::string>& Skipped() const { return skipped_; }
     int WalksGivenUp() const { return walksGivenUp_; }
     int Trips() const { return trips_; }  // restocking trips to a pile
+    const std::vector<TutorialStepSeen>& TutorialSteps() const { return tutorialSteps_; }
 
 private:
     enum class Task {
@@ -60,6 +72,8 @@ private:
         TapUp
     };
 
+    bool Tutorial();  // true while a step is on screen: nothing else this frame
+    bool SavingForTheCashierStep() const;
     void Decide();
     void Walk(const Vector3& goal, Task walking);
     void Arrive();
@@ -99,6 +113,9 @@ private:
     int spotFailures_ = 0;
     int walksGivenUp_ = 0;
     int trips_ = 0;
+    double clock_ = 0;  // game seconds since the bot started
+    int stepShown_ = -1;
+    std::vector<TutorialStepSeen> tutorialSteps_;
 
     std::vector<std::string> skipped_;
     bool cashierNoted_ = false, assistantsNoted_ = false, truckNoted_ = false, spotNoted_ = false;

@@ -88,9 +88,16 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
                      {"soak", o.soak},     {"warmUpSeconds", warmUp}};
     report["economy"] = economy.Json();
     if (o.bot) {
+        nlohmann::json steps = nlohmann::json::array();
+        for (const TutorialStepSeen& t : bot.TutorialSteps()) {
+            nlohmann::json closed = nullptr;
+            if (t.closedAt >= 0) closed = t.closedAt;
+            steps.push_back({{"step", t.step}, {"shownAt", t.shownAt}, {"closedAt", closed}});
+        }
         report["bot"] = {{"skipped", bot.Skipped()},
                          {"restockTrips", bot.Trips()},
-                         {"walksGivenUp", bot.WalksGivenUp()}};
+                         {"walksGivenUp", bot.WalksGivenUp()},
+                         {"tutorial", steps}};
     }
     report["cost"] = cost.Json();
     if (o.soak) report["soak"] = soak.Json();

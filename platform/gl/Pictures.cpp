@@ -193,6 +193,17 @@ void Knob(Painter& p, const Color& c) {
     });
 }
 
+// Clear in the middle, darkening towards the edges and most in the corners: thin rings of
+// shade laid one over another give the gradient. Tinted and faded by its image.
+void Vignette(Painter& p, const Color& c) {
+    p.Fill({c.r, c.g, c.b, 0.3f}, [](const Vector2&) { return -1.0f; });
+    for (int k = 0; k < 12; ++k) {
+        const float r = 0.34f + 0.035f * static_cast<float>(k);
+        p.Fill({c.r, c.g, c.b, 0.14f},
+               [r](const Vector2& q) { return r - glm::length(q - Vector2(0.5f)); });
+    }
+}
+
 }  // namespace
 
 Color PictureImage::Pixel(int x, int y) const {
@@ -242,10 +253,10 @@ PictureImage DrawPicture(std::string_view name, const Color& color, int size) {
         std::string_view name;
         PaintFn paint;
     };
-    static constexpr Entry kPainters[] = {{"apple", Apple},   {"milk", Milk},     {"water", Water},
-                                          {"cereal", Cereal}, {"banana", Banana}, {"egg", Egg},
-                                          {"fish", Fish},     {"meat", Meat},     {"cash", Cash},
-                                          {"ring", Ring},     {"knob", Knob}};
+    static constexpr Entry kPainters[] = {
+        {"apple", Apple},   {"milk", Milk}, {"water", Water}, {"cereal", Cereal},
+        {"banana", Banana}, {"egg", Egg},   {"fish", Fish},   {"meat", Meat},
+        {"cash", Cash},     {"ring", Ring}, {"knob", Knob},   {"vignette", Vignette}};
     bool painted = false;
     for (const Entry& e : kPainters)
         if (e.name == name) {

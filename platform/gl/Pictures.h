@@ -23,9 +23,9 @@ struct PictureImage {
 };
 
 // Picture names the painter knows, products first in the game's product order.
-inline constexpr std::string_view kPictureNames[] = {"apple",  "milk", "water", "cereal",
-                                                     "banana", "egg",  "fish",  "meat",
-                                                     "cash",   "ring", "knob",  "white"};
+inline constexpr std::string_view kPictureNames[] = {
+    "apple", "milk", "water", "cereal", "banana", "egg",     "fish",
+    "meat",  "cash", "ring",  "knob",   "white",  "vignette"};
 bool IsKnownPicture(std::string_view name);
 
 // Paints the named picture at size × size pixels with `color` as its main colour. Empty for
