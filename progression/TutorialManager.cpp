@@ -1,6 +1,7 @@
 #include "progression/TutorialManager.h"
 
-#include <climits>
+#include <string>
+#include <variant>
 
 #include "core/AreaLoader.h"
 #include "core/Constants.h"
@@ -43,15 +44,15 @@ void TutorialManager::Awake() {
 
 int TutorialManager::SavedIndex(SaveStore& saves) {
     const std::string_view key = Keys::TutorialIndex.Name();
-    const int index = saves.GetInt(key, INT_MIN);
-    if (index == INT_MIN && !saves.HasKey(key)) return Keys::TutorialIndex.Int();
-    if (index >= 0 && index <= kStepCount) return index;
+    const StoreValue* stored = saves.Lookup(key);
+    if (!stored) return Keys::TutorialIndex.Int();
+    const int32_t* index = std::get_if<int32_t>(stored);
+    if (index && *index >= 0 && *index <= kStepCount) return *index;
     // A damaged counter must not trap the player under a vignette: count the tutorial done.
-    LogLine("tutorial", index == INT_MIN
-                            ? "saved TutorialIndex is not a whole number; treating the tutorial "
-                              "as finished"
-                            : "saved TutorialIndex " + std::to_string(index) +
-                                  " is outside 0 to 8; treating the tutorial as finished");
+    LogLine("tutorial", index ? "saved TutorialIndex " + std::to_string(*index) +
+                                    " is outside 0 to 8; treating the tutorial as finished"
+                              : std::string("saved TutorialIndex is not a whole number; treating "
+                                            "the tutorial as finished"));
     saves.SetInt(key, kStepCount);
     return kStepCount;
 }

@@ -58,7 +58,7 @@ bool AutoPlayer::Tutorial() {
     if (task_ == Task::TapDown || task_ == Task::TapUp) return false;  // the tap goes on
     finger_.Lift();
     task_ = Task::Decide;
-    if (!tutorial->OkShown()) return true;
+    if (!tutorial->OkShown() || !tapsTutorialOk) return true;
     Button* ok = tutorial->ok->GetComponent<Button>();
     if (ok && TapPoint(world_, *ok, tapAt_)) {
         task_ = Task::TapDown;

@@ -45,6 +45,8 @@ class AutoPlayer {
 public:
     explicit AutoPlayer(World& world);
 
+    bool tapsTutorialOk = true;  // off: it waits for someone else to press OK
+
     // Decides and steers for the coming frame; call once before each frame.
     void BeforeFrame(double frameSeconds);
 

@@ -54,7 +54,7 @@ const Shape kShapes[] = {
     {"quit", CommandKind::Quit, 0, 0},           {"dump", CommandKind::Dump, 0, 1},
     {"print", CommandKind::Print, 0, 1000},      {"screenshot", CommandKind::Screenshot, 1, 1},
     {"walk", CommandKind::WalkTo, 2, 3},         {"press", CommandKind::Press, 1, 1},
-    {"assert", CommandKind::Assert, 1, 1000},
+    {"assert", CommandKind::Assert, 1, 1000},    {"bot", CommandKind::Bot, 1, 1},
 };
 
 constexpr double kDefaultWaitLimit = 60;  // seconds a wait until may take by default
@@ -218,6 +218,12 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
             return true;
         case CommandKind::Press:
             cmd.text = words[0];
+            return true;
+        case CommandKind::Bot:
+            if (words[0] != "on" && words[0] != "off") {
+                reason = "bot takes on or off, not '" + words[0] + "'";
+                return false;
+            }
             return true;
         case CommandKind::Assert:
             cmd.text = RestOf(line, 1);

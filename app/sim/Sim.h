@@ -25,6 +25,8 @@ struct SimOptions {
     std::string dataDir;  // SQLite stores in this folder; in memory when empty
 };
 
+class AutoPlayer;
+
 class Simulator {
 public:
     explicit Simulator(const SimOptions& options);
@@ -67,6 +69,7 @@ private:
     int64_t frameTicks_;
     bool quit_ = false;
     ScreenshotHook screenshot_;
+    std::unique_ptr<AutoPlayer> bot_;  // plays before each frame while a scenario has it on
     std::chrono::steady_clock::time_point wallStart_;
 };
 
