@@ -2,6 +2,7 @@
 
 #include "core/Constants.h"
 #include "core/DataManager.h"
+#include "core/Tags.h"
 #include "customers/CashCounterManager.h"
 #include "money/CashManager.h"
 #include "orders/TruckManager.h"
@@ -95,7 +96,7 @@ void AutoPlayer::BeforeFrame(double dt) {
         case Task::Enter: {
             // From the street through the door: bumping it lets the first customer in.
             task_ = Task::Decide;
-            GameObject* door = world_.FindWithTag("door");
+            GameObject* door = world_.FindWithTag(Tags::Door);
             if (door && player_->transform().Position().z < door->transform.Position().z)
                 Walk(door->transform.Position(), Task::ToDoor);
             break;
