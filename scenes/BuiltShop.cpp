@@ -12,6 +12,7 @@ void WriteBuiltShop(World& world, int area, float spawnSeconds) {
     for (const KeySpec& bought : Keys::ShelfBought) saves.SetBool(bought.For(area), true);
     for (const KeySpec& hired : Keys::AssistantHired) saves.SetBool(hired.For(area), true);
     saves.SetInt(Keys::ShelvesBought.For(area), 7);
+    saves.SetInt(Keys::TutorialIndex.Name(), 8);  // a built shop has had its tutorial
     saves.SetFloat(Keys::SpawnTime1.For(area), spawnSeconds);
     saves.SetFloat(Keys::SpawnTime2.For(area), spawnSeconds);
     prefs.SetInt(Keys::FirstCustomer.Name(), 1);
