@@ -1,6 +1,6 @@
 // The tutorial on screen, laid out for a 720 × 1280 portrait screen: a vignette over the
-// whole view, the instruction panel in the upper third (the camera centres the object it
-// shows, so the panel never covers it), the OK button under the panel. The text is 56 units
+// whole view, the instruction panel in the upper third and the OK button in the lower
+// (the camera centres the object it shows, so neither covers it). The text is 56 units
 // bold: about 4 mm tall on a 6-inch phone, read at arm's length.
 #include "scenes/TutorialUi.h"
 
@@ -55,7 +55,8 @@ void BuildScreen(Scene& s, TutorialManager& t) {
     t.textPanel = panel;
     t.InstructionText = text;
 
-    Image* ok = UIImage(s, canvas->gameObject, "OkButton", {0.5f, 1.0f}, {0, -520}, {260, 120},
+    // Low on the screen, under the object the camera shows and where a thumb rests.
+    Image* ok = UIImage(s, canvas->gameObject, "OkButton", {0.5f, 0.0f}, {0, 250}, {280, 130},
                         kOkGreen, "knob");
     ok->preserveAspect = false;
     auto* button = ok->gameObject->AddComponent<Button>();

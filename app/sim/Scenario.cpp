@@ -55,6 +55,7 @@ const Shape kShapes[] = {
     {"print", CommandKind::Print, 0, 1000},      {"screenshot", CommandKind::Screenshot, 1, 1},
     {"walk", CommandKind::WalkTo, 2, 3},         {"press", CommandKind::Press, 1, 1},
     {"assert", CommandKind::Assert, 1, 1000},    {"bot", CommandKind::Bot, 1, 1},
+    {"screen", CommandKind::ScreenSize, 2, 2},
 };
 
 constexpr double kDefaultWaitLimit = 60;  // seconds a wait until may take by default
@@ -218,6 +219,14 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
             return true;
         case CommandKind::Press:
             cmd.text = words[0];
+            return true;
+        case CommandKind::ScreenSize:
+            if (!CheckNumbers(words, 0, 2, cmd.numbers, reason)) return false;
+            if (cmd.numbers[0] < 1 || cmd.numbers[1] < 1 || cmd.numbers[0] > 8192 ||
+                cmd.numbers[1] > 8192) {
+                reason = "screen needs a width and a height of 1 to 8192 pixels";
+                return false;
+            }
             return true;
         case CommandKind::Bot:
             if (words[0] != "on" && words[0] != "off") {

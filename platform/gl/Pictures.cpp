@@ -197,9 +197,9 @@ void Knob(Painter& p, const Color& c) {
 // shade laid one over another give the gradient. Tinted and faded by its image.
 void Vignette(Painter& p, const Color& c) {
     p.Fill({c.r, c.g, c.b, 0.3f}, [](const Vector2&) { return -1.0f; });
-    for (int k = 0; k < 12; ++k) {
-        const float r = 0.34f + 0.035f * static_cast<float>(k);
-        p.Fill({c.r, c.g, c.b, 0.14f},
+    for (int k = 0; k < 48; ++k) {
+        const float r = 0.3f + 0.01f * static_cast<float>(k);
+        p.Fill({c.r, c.g, c.b, 0.04f},
                [r](const Vector2& q) { return r - glm::length(q - Vector2(0.5f)); });
     }
 }
