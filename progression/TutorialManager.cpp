@@ -73,9 +73,14 @@ void TutorialManager::Update() {
         playerController->canMove = false;
 }
 
+void TutorialManager::OnDisable() {
+    waiting_ = 0;  // switching off stops the waiting routines; their triggers may come again
+}
+
 bool TutorialManager::LoadingAndConsentSettled() const {
-    // Consent settles before the loading screen lifts, so the loader's flag covers both
-    // until the consent control has its own.
+    // The loading screen lifts only once consent is settled, so the loader's flag covers
+    // both; without a loader (a shop loaded on its own, in tests and tools) nothing waits.
+    // The consent control's own GDPRApplied joins this check when it is in the game.
     return !AreaLoader::instance || AreaLoader::instance->loadingCompleted;
 }
 

@@ -47,6 +47,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
     // Starts the wait for a step in shop area 1; the step shows only if it is the current one.
     void PlayTutorial(int step);
