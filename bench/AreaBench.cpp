@@ -1,4 +1,4 @@
-// Shop area 1 in full swing: all eight shelves bought, the eight assistants standing idle,
+// Shop area 1 in full swing: all eight shelves bought, the eight assistants at work,
 // both spawners at 3 s, a cashier serving and collecting, 30 customers on the floor, shelves
 // restocked as assistants would. Reports time per frame (median and
 // 99th percentile over a minute of play), heap allocations per frame after warm-up, and
@@ -101,6 +101,48 @@ void BM_FullShopFrameWithTutorialStep(benchmark::State& state) {
     RunFullShop(state, true);
 }
 BENCHMARK(BM_FullShopFrameWithTutorialStep)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace sf
+
+namespace sf {
+namespace {
+
+// The same shop left to itself: nobody playing, the eight assistants restocking for real,
+// the cashier serving, both spawners at 3 s. Frame times over ten minutes after a
+// three-minute warm-up.
+void BM_ShopRunsItself(benchmark::State& state) {
+    World world;
+    RegisterGameScenes(world);
+    world.LoadSceneNow(1);
+    for (int i = 0; i < 2; ++i) world.Tick(kTicksPerSecond / 60);
+    FillTheShop(world);
+    for (int i = 0; i < 60 * 180; ++i) world.Tick(kTicksPerSecond / 60);
+    constexpr int kFrames = 60 * 600;
+    std::vector<double> times(kFrames);
+    double wall = 0;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = AllocationCount();
+        for (int i = 0; i < kFrames; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            world.Tick(kTicksPerSecond / 60);
+            times[static_cast<size_t>(i)] =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count();
+        }
+        allocations += AllocationCount() - before;
+        for (double t : times) wall += t;
+    }
+    std::sort(times.begin(), times.end());
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["median_us"] = times[times.size() / 2];
+    state.counters["p99_us"] = times[times.size() * 99 / 100];
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (kFrames * runs);
+    state.counters["sim_s_per_wall_s"] = (kFrames * runs / 60.0) / (wall * 1e-6);
+    state.counters["customers"] = CustomersOnTheFloor();
+}
+BENCHMARK(BM_ShopRunsItself)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace sf

@@ -102,6 +102,7 @@ void DataManager::Awake() {
         LoadRequired(saves, std::string(Keys::AssistantRadius.Name()), a->currentRadious);
         LoadRequired(saves, std::string(Keys::AssistantSpeed.Name()), a->currentSpeed);
         LoadRequired(saves, std::string(Keys::AssistantCapacity.Name()), a->currentCapacity);
+        a->ClampLevels();
     }
     if (shelfUnlockNumber >= 1 && areaNumber == 1 && staffDesk &&
         saves.GetInt(Keys::TutorialIndex.Name(), 0) >= 5)
@@ -154,6 +155,7 @@ void DataManager::LoadData() {
         if (auto* d = boy->GetComponent<DeliveryBoyManager>(); d && assistantUpdateManager) {
             d->mainSpeed = assistantUpdateManager->currentSpeed;
             d->maxCap = assistantUpdateManager->currentCapacity;
+            d->SetMagnet(assistantUpdateManager->currentRadious);
         }
     }
     UpdateAssistantUnlockPanel();
@@ -203,18 +205,17 @@ void DataManager::ActivateFirstCustomer() {
 }
 
 void DataManager::UpdateAssistantUnlockPanel() {
-    const int bought =
-        GetWorld().GetServices().Prefs().GetInt(Keys::AssistantsBought.For(areaNumber), 0);
+    // After the eighth hire there is no next price; every row shows its assistant hired then.
+    // A ladder too short for the next hire (said once by the hire manager) leaves the rows
+    // without an offer.
     int price = 0;
-    if (hireManagerArea01 && bought >= 0 &&
-        bought < static_cast<int>(hireManagerArea01->unlockPrice.size()))
-        price = hireManagerArea01->unlockPrice[static_cast<size_t>(bought)];
+    const bool priced = !hireManagerArea01 || hireManagerArea01->NextPrice(price);
     if (!assistantUnlockPanelControlAera01) return;
     for (int s = 0; s < kProductCount; ++s) {
         const auto shelfType = static_cast<ShelfType>(s);
         const ProductType product = ProductTypeOf(shelfType);  // cereal and water swap here
-        assistantUnlockPanelControlAera01->UpdateSinglePanel(shelfType, AssistantHired(product),
-                                                             ShelfUnlocked(product), price);
+        assistantUnlockPanelControlAera01->UpdateSinglePanel(
+            shelfType, AssistantHired(product), ShelfUnlocked(product) && priced, price);
     }
 }
 

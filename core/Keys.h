@@ -42,9 +42,10 @@ inline constexpr bool kGame = false, kArea = true;
 // Save store: the progress.
 inline constexpr KeySpec TutorialIndex{Constants::TutorialIndex, S::Save, T::Int, 0, kGame};
 inline constexpr KeySpec Money{"money", S::Save, T::Int, 0, kGame};
-inline constexpr KeySpec PlayerCapacity{"PC", S::Save, T::Int, 8, kGame};    // items carried
-inline constexpr KeySpec PlayerPickUp{"PP", S::Save, T::Float, 0.3, kGame};  // s per item
-inline constexpr KeySpec PlayerReach{"PR", S::Save, T::Float, 1.0, kGame};   // metres
+inline constexpr KeySpec PlayerCapacity{"PC", S::Save, T::Int, 8, kGame};     // items carried
+inline constexpr KeySpec PlayerPickUp{"PP", S::Save, T::Float, 0.65, kGame};  // s per item
+// The magnet level (3 … 8); the reach's radius is this times the player's reachScale.
+inline constexpr KeySpec PlayerReach{"PR", S::Save, T::Float, 3.0, kGame};
 inline constexpr KeySpec AssistantRadius{Constants::hr1, S::Save, T::Float, 3.5, kGame};
 inline constexpr KeySpec AssistantSpeed{Constants::hs1, S::Save, T::Float, 3, kGame};
 inline constexpr KeySpec AssistantCapacity{Constants::hc1, S::Save, T::Int, 3, kGame};
@@ -82,6 +83,14 @@ inline constexpr KeySpec Sound{Constants::Sound, S::Prefs, T::Int, 0, kGame};   
 inline constexpr KeySpec Haptic{Constants::Haptic, S::Prefs, T::Int, 0, kGame};  // 1: off
 inline constexpr KeySpec AssistantsBought{Constants::DeliveryManIndex, S::Prefs, T::Int, 0, kArea};
 inline constexpr KeySpec CashierHired{Constants::Cashier, S::Prefs, T::Int, 0, kArea};
+inline constexpr KeySpec AssistantsHiredAllAreas{"Dboy", S::Prefs, T::Int, 0, kGame};
+// Upgrade steps bought, each the index of its ladder's next price; shared by the three areas.
+inline constexpr KeySpec AssistantSpeedSteps{"DS1Price", S::Prefs, T::Int, 0, kGame};
+inline constexpr KeySpec AssistantCapacitySteps{"DC1Price", S::Prefs, T::Int, 0, kGame};
+inline constexpr KeySpec AssistantMagnetSteps{"DR1Price", S::Prefs, T::Int, 0, kGame};
+inline constexpr KeySpec PlayerMagnetSteps{"PRPrice", S::Prefs, T::Int, 0, kGame};
+inline constexpr KeySpec PlayerPickUpSteps{"PPPrice", S::Prefs, T::Int, 0, kGame};
+inline constexpr KeySpec PlayerCapacitySteps{"PCPrice", S::Prefs, T::Int, 0, kGame};
 inline constexpr KeySpec AreaOpened{Constants::Area, S::Prefs, T::Int, 0, kArea};
 inline constexpr KeySpec AreaPrepared{Constants::AreaLoaded, S::Prefs, T::Int, 0, kArea};
 inline constexpr KeySpec TruckAppearTime{Constants::DeliveryTruckAppearTime, S::Prefs, T::Int, 30,
@@ -134,6 +143,13 @@ inline constexpr const KeySpec* kAllKeys[] = {&Keys::TutorialIndex,
                                               &Keys::Haptic,
                                               &Keys::AssistantsBought,
                                               &Keys::CashierHired,
+                                              &Keys::AssistantsHiredAllAreas,
+                                              &Keys::AssistantSpeedSteps,
+                                              &Keys::AssistantCapacitySteps,
+                                              &Keys::AssistantMagnetSteps,
+                                              &Keys::PlayerMagnetSteps,
+                                              &Keys::PlayerPickUpSteps,
+                                              &Keys::PlayerCapacitySteps,
                                               &Keys::AreaOpened,
                                               &Keys::AreaPrepared,
                                               &Keys::TruckAppearTime,

@@ -21,10 +21,8 @@ using nav::XZ;
 
 namespace {
 
-// Goal fields kept per bake, and how many recent plan goals are remembered to spot the
-// frequent ones.
-constexpr size_t kGoalFields = 16;
-constexpr size_t kRecentGoals = 32;
+// How many recent plan goals are remembered to spot the frequent ones.
+constexpr size_t kRecentGoals = 64;  // more than the fields, so a second visit is seen
 constexpr uint16_t kUnreached = 0xffff;
 
 // How far cell (i, j) lies from the straight line from the start to the goal (a cross

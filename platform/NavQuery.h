@@ -46,6 +46,10 @@ struct NavHit {
 
 class NavQuery {
 public:
+    // Goal fields kept per bake: a full shop's customers' spots, the counter, the exits and
+    // the eight assistants' piles and shelves.
+    static constexpr size_t kGoalFields = 40;
+
     explicit NavQuery(const NavFloor& floor) : floor_(floor) {}
 
     // Forgets the goal fields of the floor before and sizes the search for the new one.

@@ -72,12 +72,13 @@ void PlayerController::FixedUpdate() {
         velocity /= kCoastDivisor;
     }
     body_->velocity = velocity;
-    stepVelocity_ = velocity;
     if (anim) anim->SetFloat("speed", ismove ? std::sqrt(SqrMagnitude(velocity)) : 0.0f);
 }
 
 bool PlayerController::isPlayerMoving() const {
-    return SqrMagnitude(stepVelocity_) > 2;
+    // The body's velocity as the physics step left it: running head-on into the desk has had
+    // its part into the desk removed, running past it has not.
+    return body_ && SqrMagnitude(body_->velocity) > 2;
 }
 
 void PlayerController::OnCollisionEnter(Collision& collision) {

@@ -40,8 +40,8 @@ public:
     void OnCollisionStay(Collision& collision) override;
     void OnCollisionExit(Collision& collision) override;
 
-    // True while the body runs: squared speed above 2. Reads the velocity the character set
-    // for this step, so running into something does not read as standing still.
+    // True while the body runs: squared speed above 2, read from the body after the physics
+    // step has resolved its contacts, so pushing against something reads as standing still.
     bool isPlayerMoving() const;
     // A footstep, called by the walk animation (as is the footstep manager's).
     void PlayWalkingSound();
@@ -51,7 +51,6 @@ public:
 
 private:
     Rigidbody* body_ = nullptr;
-    Vector3 stepVelocity_{0.0f};  // what this step asked the body for
     bool CanOpenStaffPanel_ = true;
     bool permitDoorSound = true;
     Handle<Animator> footsteps_;  // the animation listened to, if it still exists

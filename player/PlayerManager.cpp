@@ -13,6 +13,7 @@
 #include "orders/TruckManager.h"
 #include "platform/Collider.h"
 #include "platform/Inspector.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
@@ -28,6 +29,8 @@
 #include "store/ShelfManager.h"
 #include "store/ShelfProductCanvasControl.h"
 #include "store/ShelfUnlockManager.h"
+#include "upgrades/PlayerUpdateButtonManager.h"
+#include "upgrades/PlayerUpgradeManager.h"
 
 namespace sf {
 
@@ -45,6 +48,17 @@ bool OnChannelA(ProductType t) {
     return static_cast<int>(t) % 2 == 0;
 }  // apple, water, banana, fish
 
+template <typename T>
+void ClampSaved(const char* key, T& value, T low, T high) {
+    if (low > high) std::swap(low, high);
+    if (value >= low && value <= high) return;  // NaN fails both and is pulled to `low`
+    const T was = value;
+    value = value > high ? high : low;
+    LogLine("player", std::string("saved '") + key + "' " + std::to_string(was) + " is outside " +
+                          std::to_string(low) + " … " + std::to_string(high) + "; using " +
+                          std::to_string(value));
+}
+
 void Feedback(HapticType haptic, SFXType sound) {
     if (HapticManager::instance) HapticManager::instance->PlayHaptic(haptic);
     if (AudioManager::Instance) AudioManager::Instance->PlaySFX(sound, 1);
@@ -53,10 +67,17 @@ void Feedback(HapticType haptic, SFXType sound) {
 }  // namespace
 
 void PlayerManager::Awake() {
+    // The scene's values are where the ladders start; a saved value outside what the ladders
+    // can reach (a damaged store) is pulled back into range.
     const SaveStore& saves = GetWorld().GetServices().Saves();
+    const int firstCapacity = capacity;
+    const float firstPickUp = pickUpTime, firstRadius = currentRadius;
     capacity = saves.GetInt(Keys::PlayerCapacity.Name(), capacity);
     pickUpTime = saves.GetFloat(Keys::PlayerPickUp.Name(), pickUpTime);
     currentRadius = saves.GetFloat(Keys::PlayerReach.Name(), currentRadius);
+    ClampSaved("PC", capacity, firstCapacity, PlayerUpgradeManager::kCapacityLimit);
+    ClampSaved("PP", pickUpTime, PlayerUpgradeManager::kPickUpLimit, firstPickUp);
+    ClampSaved("PR", currentRadius, firstRadius, PlayerUpgradeManager::kMagnetLimit);
     Inventory.reserve(64);
 }
 
@@ -87,7 +108,8 @@ bool PlayerManager::InFirstArea() const {
 }
 
 void PlayerManager::Update() {
-    if (reach && reach->radius != currentRadius) reach->radius = currentRadius;
+    const float radius = currentRadius * reachScale;
+    if (reach && reach->radius != radius) reach->radius = radius;
 }
 
 using P = PlayerManager;
@@ -239,7 +261,7 @@ void PlayerManager::RearrangeList() {
 }
 
 Routine PlayerManager::MoveItem(ShelfManager* shelf, ProductType productType) {
-    shelf->canGive = false;  // customers wait while it is being filled
+    shelf->BeginFilling();  // customers wait while it is being filled
     size_t i = 0;
     while (i < Inventory.size()) {
         ItemPositionControl* item = Inventory[i];
@@ -251,9 +273,12 @@ Routine PlayerManager::MoveItem(ShelfManager* shelf, ProductType productType) {
         shelf->PlaceItem(item);
         RearrangeList();
         Feedback(HapticType::LightImpact, SFXType::DeliveryItems);
+        if (PlayerUpdateButtonManager* b = PlayerUpdateButtonManager::Instance;
+            b && b->playerUpgradeManager)
+            b->playerUpgradeManager->LevelUpgrade();  // each product shelved counts
         co_await WaitForSeconds{kBetweenItems};
     }
-    shelf->canGive = true;
+    shelf->EndFilling();
 }
 
 // ---------------------------------------------------------------- unlock spots
@@ -507,6 +532,7 @@ void PlayerManager::Inspect(Inspector& v) {
     v.Field("capacity", capacity);
     v.Field("pickUpTime", pickUpTime);
     v.Field("currentRadius", currentRadius);
+    v.Field("reachRadius", currentRadius * reachScale);
     v.Field("gettingProduct", gettingProduct);
     v.Field("gettingProduct01", gettingProduct01);
 }

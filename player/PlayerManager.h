@@ -4,8 +4,9 @@
 // that shelf's product onto its free slots, bottom first, and the rest closes up.
 //
 // Choices the design left open, made as a player would expect: the stack holds at most
-// `capacity` items (a full stack takes nothing and says "HANDS FULL!"), and `currentRadius`
-// is the radius of the character's reach, the trigger sphere that meets piles and shelves.
+// `capacity` items (a full stack takes nothing and says "HANDS FULL!"), and the magnet level
+// `currentRadius` sets the radius of the character's reach, the trigger sphere that meets
+// piles and shelves, through `reachScale`.
 #pragma once
 
 #include <vector>
@@ -45,15 +46,16 @@ public:
     TutorialManager* tutorial = nullptr;
     PlayerController* playerController = nullptr;
     int capacity = 8;                 // items carried at most
-    float pickUpTime = 0.3f;          // seconds to take one item from a pile
-    float currentRadius = 1.0f;       // reach: radius of the trigger that meets piles and shelves
-    SphereCollider* reach = nullptr;  // that trigger
+    float pickUpTime = 0.65f;         // seconds to take one item from a pile
+    float currentRadius = 3.0f;       // the magnet level
+    float reachScale = 0.275f;        // metres of reach per magnet level
+    SphereCollider* reach = nullptr;  // the trigger that meets piles, shelves, spots, counter
 
-    void Awake() override;     // restores the upgraded values
+    void Awake() override;     // restores the upgraded values, clamped to their ladders' range
     void OnEnable() override;  // listens to the wallet
     void OnDisable() override;
     void Start() override;
-    void Update() override;  // keeps the reach sphere at currentRadius
+    void Update() override;  // keeps the reach sphere at the magnet's radius
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;

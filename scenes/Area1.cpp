@@ -22,7 +22,6 @@ AreaDesign Area1Design() {
     d.billValue = 10;
     d.customerDemand = 2;  // a shelf of 12 serves six customers before it needs the player
     d.hasBoundary = true;
-    d.assistantPrices = {150, 250, 400, 600, 850, 1150, 1500, 2000};
     return d;
 }
 

@@ -19,7 +19,6 @@ AreaDesign Area2Design() {
     d.billValue = 15;
     d.customerDemand = 3;
     d.hasBoundary = true;
-    d.assistantPrices = {400, 600, 850, 1150, 1500, 1900, 2400, 3000};
     return d;
 }
 

@@ -20,7 +20,6 @@ AreaDesign Area3Design() {
     d.customerDemand = 3;
     d.hasBoundary = false;
     d.pilesUseFiller = true;
-    d.assistantPrices = {800, 1200, 1700, 2300, 3000, 3800, 4700, 5800};
     return d;
 }
 

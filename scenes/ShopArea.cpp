@@ -18,7 +18,6 @@
 #include "core/Tags.h"
 #include "customers/CashCounterManager.h"
 #include "customers/CashierPosManager.h"
-#include "customers/CashierUnlockPanelControl.h"
 #include "customers/CustomerSpawner.h"
 #include "customers/InitialCustomerManager.h"
 #include "money/CashManager.h"
@@ -44,12 +43,8 @@
 #include "progression/TutorialManager.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
+#include "scenes/StaffScene.h"
 #include "scenes/TutorialUi.h"
-#include "staff/AssistantUnlockPanelControl.h"
-#include "staff/AssistantUpdateManager.h"
-#include "staff/DeliveryBoyManager.h"
-#include "staff/HireManager.h"
-#include "staff/StaffPanelControl.h"
 #include "store/InventoryManager.h"
 #include "store/ItemPoolControl.h"
 #include "store/ObjectPoolerControl.h"
@@ -57,8 +52,6 @@
 #include "store/ShelfProductCanvasControl.h"
 #include "store/ShelfUnlockManager.h"
 #include "store/ShopDoor.h"
-#include "upgrades/RewardedButtonControl.h"
-#include "upgrades/UpdateButtonControl.h"
 
 namespace sf {
 
@@ -283,17 +276,6 @@ void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
     TriggerBox(*marker, {1.0f, 2.0f, 1.0f});
     marker->AddComponent<CashierPosManager>()->cashCounter = counter;
     counter->player = b.player;
-
-    // The cashier's row of the staff panel; the panel that shows it comes with the staff.
-    GameObject* row = Node(s, counterGo, "CashierUnlockRow", Vector3(0.0f));
-    auto* rowControl = row->AddComponent<CashierUnlockPanelControl>();
-    rowControl->UnlockButton =
-        Node(s, row, "UnlockButton", Vector3(0.0f))->AddComponent<UpdateButtonControl>();
-    rowControl->RewardButton =
-        Node(s, row, "RewardButton", Vector3(0.0f))->AddComponent<RewardedButtonControl>();
-    rowControl->UnlockedTick = Node(s, row, "UnlockedTick", Vector3(0.0f));
-    rowControl->cashCounterManager = counter;
-    rowControl->data = b.data;
     b.counter = counter;
     b.data->cashCounterManager = counter;
 }
@@ -308,10 +290,7 @@ void BuildPlayer(Scene& s, Built& b) {
     b.player->data = b.data;
     b.player->tutorial = b.tutorial;
     b.data->player = b.player;
-    // A new player carries 8, takes one item every 0.3 s and reaches 1 m around itself.
-    b.player->capacity = 8;
-    b.player->pickUpTime = 0.3f;
-    b.player->currentRadius = 1.0f;
+    // The first carrying capacity, pick-up time and magnet are the staff data's.
     auto* controller = player->AddComponent<PlayerController>();
     controller->MainSpeed = 7;
     controller->rotationOffset = -90;  // screen right runs along +x
@@ -324,7 +303,7 @@ void BuildPlayer(Scene& s, Built& b) {
     GameObject* reach = Node(s, player, "Reach", Vector3(0.0f));
     b.player->reach = reach->AddComponent<SphereCollider>();
     b.player->reach->isTrigger = true;
-    b.player->reach->radius = b.player->currentRadius;
+    b.player->reach->radius = b.player->currentRadius * b.player->reachScale;
     b.player->reach->center = {0, 0.8f, 0};
     GameObject* figure = Node(s, player, "Figure", Vector3(0.0f));
     auto* anim = figure->AddComponent<Animator>();
@@ -449,13 +428,6 @@ void BuildManagers(Scene& s, const AreaDesign& d, Built& b) {
     DataManager& data = *b.data;
     data.areaNumber = d.areaNumber;
     data.unlockPrice = d.priceLadder;
-    data.assistantUpdateManager = Node(s, managers, "AssistantUpgrades", Vector3(0.0f))
-                                      ->AddComponent<AssistantUpdateManager>();
-    data.hireManagerArea01 =
-        Node(s, managers, "HireManager", Vector3(0.0f))->AddComponent<HireManager>();
-    data.hireManagerArea01->unlockPrice = d.assistantPrices;
-    data.assistantUnlockPanelControlAera01 =
-        Node(s, managers, "StaffPanel", Vector3(0.0f))->AddComponent<AssistantUnlockPanelControl>();
     tutorial->MapNavigator = AddLookPart(*tutorial->gameObject, "MapNavigator", MeshShape::Cone,
                                          {0.6f, 0.9f, 0.6f}, d.accent, {12.8f, 2.5f, 9.75f});
     AddLookPart(*tutorial->MapNavigator, "Arrow", MeshShape::Cone, {0.4f, 0.6f, 0.4f}, d.accent);
@@ -498,6 +470,7 @@ void BuildStaffDesk(Scene& s, const AreaDesign& d, Built& b) {
     // In the first shop the desk appears once the tutorial reaches hiring.
     if (d.areaNumber == 1) desk->transform.SetLocalScale(Vector3(0.0f));
     b.data->staffDesk = desk;
+    b.tutorial->staff = desk;  // grown in at the tutorial's hiring step
 }
 
 void BuildBoundary(Scene& s, const AreaDesign& d, Built& b) {
@@ -544,17 +517,20 @@ void BuildStreet(Scene& s, const AreaDesign& d, Built& b) {
     b.data->initialCustomerManager = initial;
 }
 
-void BuildAssistants(Scene& s, Built& b) {
-    GameObject* staff = Node(s, nullptr, "Assistants", Vector3(0.0f));
+// The assistants, the hire sign, the staff panel and the player's upgrades, with their level
+// data (scenes/StaffScene.cpp, scenes/StaffData.cpp).
+void BuildStaffParts(Scene& s, const AreaDesign& d, Built& b) {
+    StaffWiring w;
+    w.data = b.data;
+    w.player = b.player;
+    w.counter = b.counter;
+    w.wallet = b.wallet;
+    w.desk = b.data->staffDesk;
     for (ProductType t : kAllProducts) {
-        GameObject* boy = Node(s, staff, Title(t) + "Assistant",
-                               kPlaces[ProductIndex(t)].shelf + Vector3(0, 0, -3));
-        boy->AddComponent<DeliveryBoyManager>();
-        AddLookPart(*boy, "Body", MeshShape::Capsule, {0.65f, 1.6f, 0.65f}, {0.55f, 0.35f, 0.8f, 1},
-                    {0, 0.8f, 0});
-        boy->SetActive(false);
-        DataManager::Assistants.Set(*b.data, t, boy);
+        w.shelves[ProductIndex(t)] = b.shelves[ProductIndex(t)];
+        w.piles[ProductIndex(t)] = b.data->InventoryObject(t);
     }
+    BuildStaff(s, d, w);
 }
 
 void WirePlayer(Built& b) {
@@ -565,9 +541,7 @@ void WirePlayer(Built& b) {
     player.generalNotification = b.notification;
     auto* controller = player.GetComponent<PlayerController>();
     controller->generalNotification = b.notification;
-    controller->StaffPanelArea01 =
-        b.data->assistantUnlockPanelControlAera01->gameObject->AddComponent<StaffPanelControl>();
-    b.counter->staffPanel = controller->StaffPanelArea01;  // closed when the cashier is bought
+    b.tutorial->playerController = controller;
 }
 
 // One confetti effect serves every spot, moved to the spot bought.
@@ -611,11 +585,11 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     BuildStaffDesk(s, d, b);
     BuildBoundary(s, d, b);
     BuildStreet(s, d, b);
-    BuildAssistants(s, b);
     BuildHud(s, d, b);
     BuildPickUpDisplay(s);
     BuildNotification(s, b);
     WirePlayer(b);
+    BuildStaffParts(s, d, b);
     WireSpots(s, b);
     BuildTutorialUi(s, *b.tutorial, *b.data, *b.follower);
     BuildPools(s, d);

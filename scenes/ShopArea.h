@@ -17,14 +17,13 @@ struct AreaDesign {
     int areaNumber = 1;
     std::string name;
     Color floor, walls, shelves, accent;
-    std::vector<int> priceLadder;      // entry k: price of the next shelf after k were bought
-    int billValue = 10;                // the wallet's increaseAmount
-    int customerDemand = 2;            // items each customer wants
-    int itemsPerProduct = 30;          // each product's item pool
-    int spareItemsPerProduct = 16;     // kept aside for the pool's growth
-    bool hasBoundary = true;           // a barrier before the map exit until 7 shelves are bought
-    bool pilesUseFiller = false;       // stock piles show their picture board instead of crates
-    std::vector<int> assistantPrices;  // hiring price list
+    std::vector<int> priceLadder;   // entry k: price of the next shelf after k were bought
+    int billValue = 10;             // the wallet's increaseAmount
+    int customerDemand = 2;         // items each customer wants
+    int itemsPerProduct = 30;       // each product's item pool
+    int spareItemsPerProduct = 16;  // kept aside for the pool's growth
+    bool hasBoundary = true;        // a barrier before the map exit until 7 shelves are bought
+    bool pilesUseFiller = false;    // stock piles show their picture board instead of crates
 };
 
 AreaDesign Area1Design();

@@ -109,6 +109,16 @@ bool ShelfManager::PlaceItem(ItemPositionControl* item) {
     return true;
 }
 
+void ShelfManager::BeginFilling() {
+    ++fillers_;
+    canGive = false;
+}
+
+void ShelfManager::EndFilling() {
+    if (fillers_ > 0) --fillers_;
+    canGive = fillers_ == 0;
+}
+
 void ShelfManager::SaveItemCount() {
     const std::string key = CountKey();
     if (key.empty()) {
@@ -125,6 +135,7 @@ void ShelfManager::Inspect(Inspector& v) {
     v.Field("count", count);
     v.Field("capacity", Capacity());
     v.Field("canGive", canGive);
+    v.Field("fillers", fillers_);
     v.Field("isOccupied", isOccupied);
     v.Field("maxLimit", maxLimit);
     v.Field("currentLimit", currentLimit);

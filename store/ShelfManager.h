@@ -51,12 +51,17 @@ public:
     // The filling protocol of the player and the assistants: puts one carried item into the
     // next free slot (moved over 0.5 s); false when the shelf is full.
     bool PlaceItem(ItemPositionControl* item);
+    // A filler (the player, an assistant) starts or ends putting items on the shelf; customers
+    // are served only while nobody fills, however the fillers' turns overlap.
+    void BeginFilling();
+    void EndFilling();
 
     void Inspect(Inspector& v) override;
 
 private:
     void PutOnShelf(ItemPositionControl* item);  // straight into the next slot
     bool initialItemSpawned = false;
+    int fillers_ = 0;
 };
 
 }  // namespace sf

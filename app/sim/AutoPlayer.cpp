@@ -4,17 +4,29 @@
 #include "core/DataManager.h"
 #include "core/Tags.h"
 #include "customers/CashCounterManager.h"
+#include "customers/CashierUnlockPanelControl.h"
 #include "money/CashManager.h"
 #include "orders/TruckManager.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "player/PlayerController.h"
 #include "player/PlayerManager.h"
+#include "progression/LevelUpBonusPanelControl.h"
 #include "progression/TutorialManager.h"
+#include "staff/AssistantPanelControl.h"
+#include "staff/AssistantUnlockPanelControl.h"
+#include "staff/AssistantUpdateManager.h"
+#include "staff/AssistantUpgradePanelControl.h"
 #include "staff/HireManager.h"
+#include "staff/StaffPanelControl.h"
 #include "store/ItemPositionControl.h"
 #include "store/ShelfManager.h"
 #include "store/ShelfUnlockManager.h"
+#include "upgrades/PlayerUpdateButtonManager.h"
+#include "upgrades/PlayerUpgradeManager.h"
+#include "upgrades/UpdateButtonControl.h"
 
 namespace sf {
 
@@ -34,9 +46,27 @@ constexpr float kAtCounter = 1.0f;       // metres from the cashier's place that
 constexpr int kSpotTries = 3;
 constexpr int kCashierStep = 4;         // the tutorial step that offers the cashier
 constexpr int kCashierStepMoney = 200;  // what the wallet must hold for it, with one shelf
+constexpr float kDeskFront = 2.2f;      // metres in front of the staff desk, on the shop side
+constexpr double kDeskPush = 1.2;       // seconds of running into the desk at most
+constexpr double kDeskAgain = 12;       // seconds between visits to the desk
+constexpr double kLevelAgain = 10;      // seconds between looks at the level button
+constexpr double kLookPace = 0.4;       // seconds between taps in a panel (its tweens settle)
+constexpr int kUpgradeShare = 3;        // an upgrade costs at most a third of the wallet
 
 Vector2 Flat(const Vector3& v) {
     return {v.x, v.z};
+}
+
+PlayerController* controller() {
+    return PlayerController::Instance;
+}
+
+bool Shown(const GameObject* go) {  // on screen: switched on and not shrunk to nothing
+    return go && go->ActiveInHierarchy() && go->transform.LocalScale().x > 0.5f;
+}
+
+Button* ButtonOf(Component* c) {
+    return c ? c->gameObject->GetComponent<Button>() : nullptr;
 }
 
 }  // namespace
@@ -86,6 +116,9 @@ void AutoPlayer::BeforeFrame(double dt) {
     counter_ = data_ ? data_->cashCounterManager : nullptr;
     if (!data_ || !player_ || !CashManager::instance) return;
     taskTime_ += dt;
+    sinceDesk_ += dt;
+    sinceLevel_ += dt;
+    sinceLook_ += dt;
     clock_ += dt;
     if (Tutorial()) return;
     NoteSkips();
@@ -119,7 +152,34 @@ void AutoPlayer::BeforeFrame(double dt) {
             break;
         case Task::TapUp:
             world_.input.QueuePointer({PointerPhase::Up, tapAt_, 0});
-            task_ = Task::Decide;
+            task_ = afterTap_;
+            sinceLook_ = 0;
+            break;
+        case Task::PushDesk:
+            PushDesk(dt);
+            break;
+        case Task::AtDesk:
+            if (const StaffPanelControl* p = controller()->StaffPanelArea01; p && p->IsOpen()) {
+                task_ = Task::InStaffPanel;
+                sinceLook_ = 0;
+                deskFailures_ = 0;
+            } else if (taskTime_ > 1.0) {
+                // Nothing opened: it was against the desk already, or held up on the way.
+                // Step back and run in again, once; then leave it for a while.
+                if (deskTries_++ < 1) {
+                    Walk(data_->staffDesk->transform.Position() + Vector3(0, 0, kDeskFront + 1),
+                         Task::ToDesk);
+                } else {
+                    ++deskFailures_;
+                    task_ = Task::Decide;
+                }
+            }
+            break;
+        case Task::InStaffPanel:
+            StaffPanel();
+            break;
+        case Task::InUpgrades:
+            Upgrades();
             break;
         default:
             break;  // walking
@@ -164,6 +224,9 @@ void AutoPlayer::Arrive() {
             boughtBefore_ = data_->shelfUnlockNumber;
             task_ = Task::AtSpot;
             break;
+        case Task::ToDesk:
+            task_ = Task::PushDesk;
+            break;
         default:
             task_ = Task::Decide;
             break;
@@ -174,22 +237,43 @@ void AutoPlayer::Decide() {
     const int money = CashManager::instance->money;
     idle_ = false;
     retried_ = false;
-    // 1. The cashier, through its button: a tap where it is on screen, else pressed the way
-    // the scenario command presses a button with no rectangle.
-    if (counter_ && !counter_->isCashier && !tapTried_ && money >= counter_->CashierUnlockPrice)
-        if (Button* b = CashierButton(); b && b->IsActiveAndEnabled() && b->IsInteractable()) {
-            tapTried_ = true;
-            if (TapPoint(world_, *b, tapAt_)) {
-                task_ = Task::TapDown;
-                return;
-            }
-            b->Press();
-        }
+    // 0. A panel on screen is dealt with first: it covers the joystick.
+    if (const PlayerUpdateButtonManager* b = PlayerUpdateButtonManager::Instance;
+        b && b->playerUpgradeManager &&
+        (b->playerUpgradeManager->IsOpen() ||
+         (b->playerUpgradeManager->LevelUpBonusPanelControl &&
+          b->playerUpgradeManager->LevelUpBonusPanelControl->IsOpen()))) {
+        finger_.Lift();
+        task_ = Task::InUpgrades;
+        taskTime_ = 0;
+        return;
+    }
+    if (controller() && controller()->StaffPanelArea01 &&
+        controller()->StaffPanelArea01->IsOpen()) {
+        finger_.Lift();
+        task_ = Task::InStaffPanel;
+        return;
+    }
     // 2. The next shelf.
     if (ShelfUnlockManager* spot = NextSpot();
         spot && spot->price > 0 && money >= spot->price && !SavingForTheCashierStep()) {
         spot_ = spot;
         Walk(spot->transform().Position(), Task::ToSpot);
+        return;
+    }
+    // 2b. The staff desk, when its sign waves.
+    if (DeskCalls()) {
+        sinceDesk_ = 0;
+        deskTries_ = 0;
+        Walk(data_->staffDesk->transform.Position() + Vector3(0, 0, kDeskFront), Task::ToDesk);
+        return;
+    }
+    // 2c. The level button, when it glows or its tick wobbles.
+    if (LevelButtonCalls()) {
+        sinceLevel_ = 0;
+        finger_.Lift();
+        Tap(PlayerUpdateButtonManager::Instance->playerUpdateButton->GetComponent<Button>(),
+            Task::InUpgrades);
         return;
     }
     // 3. The counter.
@@ -354,9 +438,142 @@ int AutoPlayer::CarriedTotal() const {
 }
 
 Button* AutoPlayer::CashierButton() const {
-    Transform* row =
-        counter_ ? counter_->transform().Find("CashierUnlockRow/UnlockButton") : nullptr;
-    return row ? row->gameObject->GetComponent<Button>() : nullptr;
+    const auto* row = world_.FindObjectOfType<CashierUnlockPanelControl>(true);
+    return row && row->UnlockButton ? row->UnlockButton->gameObject->GetComponent<Button>()
+                                    : nullptr;
+}
+
+bool AutoPlayer::DeskCalls() const {
+    const HireManager* hire = data_->hireManagerArea01;
+    if (!hire || !hire->hireImage || !data_->staffDesk || !controller()) return false;
+    if (sinceDesk_ < kDeskAgain * (1 + deskFailures_)) return false;
+    // The desk is there and its sign is up (shrunk to nothing while there is nothing to buy).
+    return data_->staffDesk->transform.LocalScale().x > 0.5f &&
+           hire->hireImage->transform().LocalScale().x > 0.5f;
+}
+
+bool AutoPlayer::LevelButtonCalls() const {
+    const PlayerUpdateButtonManager* b = PlayerUpdateButtonManager::Instance;
+    if (!b || !Shown(b->playerUpdateButton) || sinceLevel_ < kLevelAgain) return false;
+    return (b->Glow && b->Glow->ActiveSelf()) ||
+           (b->AvailabilityTick && b->AvailabilityTick->ActiveSelf());
+}
+
+// Runs at the desk, the finger held down, until the panel opens or a moment has passed.
+void AutoPlayer::PushDesk(double /*dt*/) {
+    const Vector2 from{360, 600};
+    const StaffPanelControl* panel = controller() ? controller()->StaffPanelArea01 : nullptr;
+    if (!pushing_) {
+        // A lift and a press within one physics step would read as one long touch from the
+        // walk's anchor: let a few steps pass first.
+        if (taskTime_ < 0.1) return;
+        world_.input.QueuePointer({PointerPhase::Down, from, 0});
+        pushing_ = true;
+        taskTime_ = 0;
+        return;
+    }
+    // Screen right runs along +x and screen up along +z: the finger points at the desk.
+    const Vector3 d = data_->staffDesk->transform.Position() - player_->transform().Position();
+    const Vector2 to = from + Normalized(Vector2(d.x, d.z)) * 100.0f;
+    if (taskTime_ < kDeskPush && !(panel && panel->IsOpen())) {
+        world_.input.QueuePointer({PointerPhase::Move, to, 0});
+        return;
+    }
+    world_.input.QueuePointer({PointerPhase::Up, to, 0});
+    pushing_ = false;
+    task_ = Task::AtDesk;
+    taskTime_ = 0;
+}
+
+bool AutoPlayer::Buyable(const UpdateButtonControl* price, bool upgrade) const {
+    if (!price || !price->gameObject->ActiveInHierarchy() || !price->Affordable()) return false;
+    return !upgrade || price->Price * kUpgradeShare <= CashManager::instance->money;
+}
+
+void AutoPlayer::Tap(Button* button, Task then) {
+    // The same button again and again with nothing changing: the tap does not reach it.
+    const int money = CashManager::instance->money;
+    if (button && button == lastTapped_ && money == moneyAtTap_) {
+        if (++sameTaps_ > 3) {
+            sameTaps_ = 0;
+            if (controller() && controller()->StaffPanelArea01)
+                controller()->StaffPanelArea01->ClosePanel();
+            task_ = Task::Decide;
+            return;
+        }
+    } else {
+        sameTaps_ = 0;
+    }
+    lastTapped_ = button;
+    moneyAtTap_ = money;
+    afterTap_ = then;
+    sinceLook_ = 0;
+    taskTime_ = 0;
+    if (!button) {
+        task_ = then;
+        return;
+    }
+    if (TapPoint(world_, *button, tapAt_)) {
+        task_ = Task::TapDown;
+        return;
+    }
+    button->Press();
+    task_ = then;
+}
+
+// In the staff panel: the cashier, the assistants, then the upgrades; then it closes it.
+void AutoPlayer::StaffPanel() {
+    StaffPanelControl* panel = controller() ? controller()->StaffPanelArea01 : nullptr;
+    if (!panel || !panel->IsOpen()) {  // buying the cashier closes it
+        task_ = Task::Decide;
+        return;
+    }
+    if (sinceLook_ < kLookPace) return;
+    if (auto* row = world_.FindObjectOfType<CashierUnlockPanelControl>();
+        row && Buyable(row->UnlockButton, false))
+        return Tap(ButtonOf(row->UnlockButton), Task::InStaffPanel);
+    if (panel->_selectedPanelType == SelectedPanelType::unlock) {
+        if (const AssistantUnlockPanelControl* list = panel->assistantUnlockPanelControl)
+            for (const AssistantPanelManager& r : list->assistantPanelManagers)
+                if (r.assistantPanelControl &&
+                    Buyable(r.assistantPanelControl->UnlockButton, false))
+                    return Tap(ButtonOf(r.assistantPanelControl->UnlockButton), Task::InStaffPanel);
+        if (Shown(panel->AssitantUpdateButton) && panel->asstUndateTick &&
+            panel->asstUndateTick->ActiveSelf())
+            return Tap(panel->AssitantUpdateButton->GetComponent<Button>(), Task::InStaffPanel);
+    } else if (data_->assistantUpdateManager) {
+        for (const AssistantUpgradePanelControl* tab :
+             data_->assistantUpdateManager->assistantUpgradePanelControls) {
+            if (!tab) continue;
+            for (UpdateButtonControl* b :
+                 {tab->CapacityUpdateButton, tab->SpeedUpdateButton, tab->MagnetUpdateButton})
+                if (Buyable(b, true)) return Tap(ButtonOf(b), Task::InStaffPanel);
+        }
+    }
+    Transform* close = panel->transform().Find("CloseButton");
+    Tap(close ? close->gameObject->GetComponent<Button>() : nullptr, Task::Decide);
+    if (task_ == Task::Decide && panel->IsOpen()) panel->ClosePanel();
+}
+
+// After a tap on the level button: the bonus when it is offered, then the upgrade rows.
+void AutoPlayer::Upgrades() {
+    const PlayerUpdateButtonManager* b = PlayerUpdateButtonManager::Instance;
+    PlayerUpgradeManager* m = b ? b->playerUpgradeManager : nullptr;
+    if (!m || sinceLook_ < kLookPace) return;
+    LevelUpBonusPanelControl* bonus = m->LevelUpBonusPanelControl;
+    if (bonus && bonus->IsOpen()) {
+        if (Shown(bonus->claimButton))
+            return Tap(bonus->claimButton->GetComponent<Button>(), Task::InUpgrades);
+        return;  // "LEVEL UPDATED": the upgrade panel follows
+    }
+    if (!m->IsOpen()) {
+        if (taskTime_ > 3) task_ = Task::Decide;
+        return;
+    }
+    for (UpdateButtonControl* price : {m->pickupButton, m->capacityButton, m->magnetButton})
+        if (Buyable(price, true)) return Tap(ButtonOf(price), Task::InUpgrades);
+    Transform* close = m->playerUpdatePanel->transform.Find("CloseButton");
+    Tap(close ? close->gameObject->GetComponent<Button>() : nullptr, Task::Decide);
 }
 
 void AutoPlayer::Skip(bool& noted, std::string line) {
@@ -376,12 +593,6 @@ void AutoPlayer::NoteSkips() {
         else if (tapTried_ && task_ == Task::Decide)
             Skip(cashierNoted_, "cashier: pressing its price button did not buy it");
     }
-    const HireManager* hire = data_->hireManagerArea01;
-    const size_t hired = static_cast<size_t>(std::max(data_->numOfAssitantUnlocked, 0));
-    if (!assistantsNoted_ && hire && hired < hire->unlockPrice.size() &&
-        money >= hire->unlockPrice[hired])
-        Skip(assistantsNoted_, "assistants: the first is affordable at $" + std::to_string(money) +
-                                   ", but there is no hiring panel to tap");
     if (!truckNoted_ && TruckManager::instance && TruckManager::instance->calls > 0)
         Skip(truckNoted_,
              "truck orders: a truck was called, but the delivery truck does not come yet");

@@ -1,9 +1,13 @@
 // The autoplay bot: plays a shop area as a diligent person would, with one finger on the
 // joystick and taps on buttons, never by writing into the game. Whenever it is free it does
 // the first of these that applies:
-//   1. buys the cashier when the wallet holds the price, tapping its button (or pressing it
-//      when it has no rectangle on screen);
-//   2. buys the next unlock spot (in the order they open) when the wallet holds its price;
+//   1. buys the next unlock spot (in the order they open) when the wallet holds its price;
+//   2. goes to the staff desk when the sign over it waves (the cashier, an assistant or an
+//      assistant upgrade can be bought), stops against it and, in the staff panel, taps every
+//      row whose price button is green (upgrades only while they cost a third of the wallet
+//      or less), then closes the panel;
+//   2b. taps the "LVL" button when it glows (a level-up: it takes the bonus) or its tick
+//      wobbles, and buys the green upgrade rows by the same rule;
 //   3. goes to the counter when customers queue and no cashier serves them, or when bills
 //      the player has to collect pile up (six or more, or enough for the next purchase);
 //   4. takes what it carries to a shelf of that product with room;
@@ -13,9 +17,8 @@
 // A tutorial step on screen comes before all of these: it lets go of the joystick, waits for
 // the OK button and taps it; while the tutorial waits to offer the cashier (step 4, at $200
 // with one shelf) it saves up instead of buying the second shelf, as the tutorial asks.
-// What has no way in through the interface yet (assistants, truck orders, the cashier while
-// its button is not built) is skipped and listed once. It uses no random numbers: a run
-// repeats exactly with the world's seed.
+// What has no way in through the interface yet (truck orders) is skipped and listed once. It uses
+// no random numbers: a run repeats exactly with the world's seed.
 #pragma once
 
 #include <string>
@@ -27,6 +30,7 @@
 namespace sf {
 
 class Button;
+class UpdateButtonControl;
 class CashCounterManager;
 class DataManager;
 class PlayerManager;
@@ -71,7 +75,12 @@ private:
         ToSpot,
         AtSpot,
         TapDown,
-        TapUp
+        TapUp,
+        ToDesk,
+        PushDesk,
+        AtDesk,
+        InStaffPanel,
+        InUpgrades
     };
 
     bool Tutorial();  // true while a step is on screen: nothing else this frame
@@ -91,6 +100,15 @@ private:
     int Carried(ProductType t) const;
     int CarriedTotal() const;
     Button* CashierButton() const;
+    bool DeskCalls() const;
+    bool LevelButtonCalls() const;
+    void PushDesk(double dt);
+    void StaffPanel();
+    void Upgrades();
+    // Taps `button` like a finger (pressed directly when it has no rectangle on screen), then
+    // carries on with `then`.
+    void Tap(Button* button, Task then);
+    bool Buyable(const UpdateButtonControl* price, bool upgrade) const;
     void NoteSkips();
     void Skip(bool& noted, std::string line);
 
@@ -106,6 +124,15 @@ private:
     ShelfUnlockManager* spot_ = nullptr;
     bool tapTried_ = false;  // the cashier's button was tapped once; not again
     Vector2 tapAt_{0.0f};
+    Task afterTap_ = Task::Decide;
+    double sinceDesk_ = 1e9;   // seconds since the last visit to the staff desk
+    double sinceLevel_ = 1e9;  // since the last tap of the level button
+    double sinceLook_ = 0;     // in a panel: since the last tap
+    int deskFailures_ = 0;     // visits that opened nothing, in a row: the next waits longer
+    int deskTries_ = 0;        // runs at the desk in this visit
+    bool pushing_ = false;
+    const Button* lastTapped_ = nullptr;
+    int moneyAtTap_ = 0, sameTaps_ = 0;
     bool idle_ = false;       // waiting at the counter for want of anything better
     bool retried_ = false;    // stepped away once to walk into the shelf again
     int lastCarried_ = 0;     // of product_, to see items come and go

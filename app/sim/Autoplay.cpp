@@ -10,7 +10,9 @@
 #include "app/sim/Plot.h"
 #include "app/sim/Sim.h"
 #include "app/sim/SoakChecker.h"
+#include "core/DataManager.h"
 #include "scenes/BuiltShop.h"
+#include "staff/DeliveryBoyManager.h"
 
 namespace sf {
 
@@ -100,6 +102,18 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
                          {"tutorial", steps}};
     }
     report["cost"] = cost.Json();
+    // Each hired assistant's work: products put on its shelf, and unloadings that filled it.
+    auto staff = nlohmann::json::array();
+    if (const DataManager* data = DataManager::Instance)
+        for (int i = 0; i < kProductCount; ++i) {
+            const GameObject* boy = data->Assistant(static_cast<ProductType>(i));
+            const auto* d = boy ? boy->GetComponent<DeliveryBoyManager>() : nullptr;
+            if (!d || !boy->ActiveSelf()) continue;
+            staff.push_back({{"assistant", boy->name},
+                             {"itemsDelivered", d->itemsDelivered},
+                             {"timesFilled", d->timesFilled}});
+        }
+    report["assistants"] = std::move(staff);
     if (o.soak) report["soak"] = soak.Json();
     const bool hours = elapsed > 2 * 3600;
     const std::string span =
@@ -126,6 +140,10 @@ nlohmann::json ReportSummary(const nlohmann::json& r) {
     s["timeToSecondShelf"] = e["timeToSecondShelf"];
     s["timeToCashier"] = e["timeToCashier"];
     s["timeToAllShelves"] = e["timeToAllShelves"];
+    s["timeToFirstAssistant"] = e["timeToFirstAssistant"];
+    s["timeToAllAssistants"] = e["timeToAllAssistants"];
+    s["timeToFirstUpgrade"] = e["timeToFirstUpgrade"];
+    s["levels"] = e["levels"];
     s["simulatedPerWallSecond"] = c["simulatedPerWallSecond"];
     s["frameMedianMicroseconds"] = c["afterWarmUp"]["frameMedianMicroseconds"];
     s["frameP99Microseconds"] = c["afterWarmUp"]["frameP99Microseconds"];

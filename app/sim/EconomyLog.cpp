@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/sim/StaffPurchases.h"
 #include "core/DataManager.h"
 #include "customers/CashCounterManager.h"
 #include "customers/CustomerController.h"
@@ -19,7 +20,8 @@ constexpr double kSamples = 2000;  // money samples over a run, about
 EconomyLog::EconomyLog(double plannedSeconds) {
     interval_ = std::max(1.0, std::ceil(plannedSeconds / kSamples));
     money_.reserve(static_cast<size_t>(plannedSeconds / interval_) + 16);
-    purchases_.reserve(64);
+    purchases_.reserve(256);
+    levels_.reserve(64);
     queued_.reserve(256);
 }
 
@@ -31,7 +33,7 @@ void EconomyLog::Rebase(DataManager* data) {
     for (int i = 0; i < kProductCount; ++i)
         unlocked_[i] = data->ShelfUnlocked(static_cast<ProductType>(i));
     cashier_ = data->cashCounterManager && data->cashCounterManager->isCashier;
-    assistants_ = data->numOfAssitantUnlocked;
+    staff_ = StaffPurchases::Read(data->GetWorld(), *data);
     queued_.clear();
 }
 
@@ -84,10 +86,17 @@ void EconomyLog::Observe(World& world) {
         cashier_ = true;
         purchases_.push_back({elapsed_, "cashier", c->CashierUnlockPrice, shelves_});
     }
-    if (data->numOfAssitantUnlocked > assistants_) {
-        assistants_ = data->numOfAssitantUnlocked;
-        purchases_.push_back({elapsed_, "assistant", 0, shelves_});
+    // Hires and upgrade steps, at the prices charged; each level reached.
+    const StaffPurchases now = StaffPurchases::Read(world, *data);
+    for (int k = 0; k < StaffPurchases::kKinds; ++k)
+        for (int step = staff_.counts[k]; step < now.counts[k]; ++step)
+            purchases_.push_back({elapsed_, std::string(StaffPurchases::Name(k)),
+                                  StaffPurchases::PriceOf(*data, k, step), shelves_});
+    if (staff_.level > 0 && now.level > staff_.level) {
+        levels_.push_back({elapsed_, now.level});
+        bonuses_ += 25LL * staff_.level;  // the plain bonus: shop-sim shows no ads
     }
+    staff_ = now;
 
     // Served: a customer who waited in the queue has paid and set off.
     ObjectPoolerControl* pools = ObjectPoolerControl::Instance;
@@ -103,12 +112,29 @@ void EconomyLog::Observe(World& world) {
 }
 
 long long EconomyLog::BillsCollected() const {
-    return billValue_ > 0 ? MoneyCredited() / billValue_ : 0;
+    return billValue_ > 0 ? (MoneyCredited() - bonuses_) / billValue_ : 0;
 }
 
 double EconomyLog::TimeToShelves(int count) const {
     for (const Purchase& p : purchases_)
         if (p.what != "cashier" && p.what != "assistant" && p.shelves >= count) return p.time;
+    return -1;
+}
+
+double EconomyLog::TimeToPurchase(std::string_view what, int nth) const {
+    int seen = 0;
+    for (const Purchase& p : purchases_)
+        if (p.what == what && ++seen == nth) return p.time;
+    return -1;
+}
+
+double EconomyLog::TimeToFirstUpgrade() const {
+    for (const Purchase& p : purchases_)
+        if (p.what.find("speed") != std::string::npos ||
+            p.what.find("capacity") != std::string::npos ||
+            p.what.find("magnet") != std::string::npos ||
+            p.what.find("pick-up") != std::string::npos)
+            return p.time;
     return -1;
 }
 
@@ -134,11 +160,18 @@ nlohmann::json EconomyLog::Json() const {
     j["customersServed"] = served_;
     j["billsCollected"] = BillsCollected();
     j["moneyCredited"] = MoneyCredited();
+    j["bonusesCredited"] = bonuses_;
     j["moneySpent"] = MoneySpent();
     j["finalMoney"] = lastMoney_;
     j["timeToSecondShelf"] = orNull(TimeToShelves(1));
     j["timeToCashier"] = orNull(TimeToCashier());
     j["timeToAllShelves"] = orNull(TimeToShelves(kProductCount - 1));
+    j["timeToFirstAssistant"] = orNull(TimeToPurchase("assistant", 1));
+    j["timeToAllAssistants"] = orNull(TimeToPurchase("assistant", kProductCount));
+    j["timeToFirstUpgrade"] = orNull(TimeToFirstUpgrade());
+    auto levels = nlohmann::json::array();
+    for (const LevelReached& l : levels_) levels.push_back({{"level", l.level}, {"time", l.time}});
+    j["levels"] = std::move(levels);
     return j;
 }
 

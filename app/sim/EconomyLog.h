@@ -4,9 +4,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "app/sim/StaffPurchases.h"
 
 namespace sf {
 
@@ -18,6 +21,11 @@ struct Purchase {
     std::string what;  // "MilkShelf", "cashier"
     int price = 0;
     int shelves = 0;  // shelves bought after it (the free first one not counted)
+};
+
+struct LevelReached {
+    double time = 0;
+    int level = 0;
 };
 
 struct MoneySample {
@@ -42,6 +50,10 @@ public:
     // when they never did.
     double TimeToShelves(int count) const;
     double TimeToCashier() const;  // -1 when not bought
+    // The `nth` (from 1) purchase named `what`, and the first upgrade step of any kind.
+    double TimeToPurchase(std::string_view what, int nth) const;
+    double TimeToFirstUpgrade() const;
+    const std::vector<LevelReached>& Levels() const { return levels_; }
     double Elapsed() const { return elapsed_; }
     int FinalMoney() const { return lastMoney_; }
 
@@ -58,7 +70,7 @@ private:
     int shelves_ = 0;
     bool unlocked_[8] = {};
     bool cashier_ = false;
-    int assistants_ = 0;
+    StaffPurchases staff_;
     std::vector<unsigned char> queued_;  // per pooled customer: waiting at the counter
     int served_ = 0;
     // The wallet's own counters, as far as this log saw them: of wallets gone with their
@@ -71,6 +83,8 @@ private:
     int lastMoney_ = 0;
     std::vector<MoneySample> money_;
     std::vector<Purchase> purchases_;
+    std::vector<LevelReached> levels_;
+    long long bonuses_ = 0;  // level-up bonuses among the credits
 };
 
 }  // namespace sf

@@ -46,16 +46,25 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"load", CommandKind::Load, 1, 1},           {"wait", CommandKind::Wait, 1, 1000},
-    {"frames", CommandKind::Frames, 1, 1},       {"pointer", CommandKind::Pointer, 3, 4},
-    {"drag", CommandKind::Drag, 5, 5},           {"key", CommandKind::Key, 1, 2},
-    {"timescale", CommandKind::TimeScale, 1, 1}, {"store", CommandKind::StoreSet, 4, 1000},
-    {"pause", CommandKind::Pause, 0, 0},         {"resume", CommandKind::Resume, 0, 0},
-    {"quit", CommandKind::Quit, 0, 0},           {"dump", CommandKind::Dump, 0, 1},
-    {"print", CommandKind::Print, 0, 1000},      {"screenshot", CommandKind::Screenshot, 1, 1},
-    {"walk", CommandKind::WalkTo, 2, 3},         {"press", CommandKind::Press, 1, 1},
-    {"assert", CommandKind::Assert, 1, 1000},    {"bot", CommandKind::Bot, 1, 1},
-    {"screen", CommandKind::ScreenSize, 2, 2},
+    {"load", CommandKind::Load, 1, 1},
+    {"wait", CommandKind::Wait, 1, 1000},
+    {"frames", CommandKind::Frames, 1, 1},
+    {"pointer", CommandKind::Pointer, 3, 4},
+    {"drag", CommandKind::Drag, 5, 5},
+    {"key", CommandKind::Key, 1, 2},
+    {"timescale", CommandKind::TimeScale, 1, 1},
+    {"store", CommandKind::StoreSet, 4, 1000},
+    {"pause", CommandKind::Pause, 0, 0},
+    {"resume", CommandKind::Resume, 0, 0},
+    {"quit", CommandKind::Quit, 0, 0},
+    {"dump", CommandKind::Dump, 0, 1},
+    {"print", CommandKind::Print, 0, 1000},
+    {"screenshot", CommandKind::Screenshot, 1, 1},
+    {"walk", CommandKind::WalkTo, 2, 3},
+    {"press", CommandKind::Press, 1, 1},
+    {"assert", CommandKind::Assert, 1, 1000},
+    {"screen", CommandKind::Screen, 2, 2},
+    {"bot", CommandKind::Bot, 1, 1},
 };
 
 constexpr double kDefaultWaitLimit = 60;  // seconds a wait until may take by default
@@ -135,6 +144,14 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
     if (cmd.kind == CommandKind::Wait && words[0] == "until")
         return ParseWaitUntil(line, cmd, reason);
     switch (cmd.kind) {
+        case CommandKind::Screen:
+            if (!CheckNumbers(words, 0, 2, cmd.numbers, reason)) return false;
+            if (cmd.numbers[0] < 16 || cmd.numbers[1] < 16 || cmd.numbers[0] > 8192 ||
+                cmd.numbers[1] > 8192) {
+                reason = "'screen' needs a width and height of 16 to 8192 pixels";
+                return false;
+            }
+            return true;
         case CommandKind::Load:
         case CommandKind::Wait:
         case CommandKind::Frames:
@@ -219,14 +236,6 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
             return true;
         case CommandKind::Press:
             cmd.text = words[0];
-            return true;
-        case CommandKind::ScreenSize:
-            if (!CheckNumbers(words, 0, 2, cmd.numbers, reason)) return false;
-            if (cmd.numbers[0] < 1 || cmd.numbers[1] < 1 || cmd.numbers[0] > 8192 ||
-                cmd.numbers[1] > 8192) {
-                reason = "screen needs a width and a height of 1 to 8192 pixels";
-                return false;
-            }
             return true;
         case CommandKind::Bot:
             if (words[0] != "on" && words[0] != "off") {

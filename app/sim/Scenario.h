@@ -7,6 +7,7 @@
 //   drag 360 300 360 600 0.5    press, move in a straight line over 0.5 s, release
 //   key w down | key w up | key escape press
 //   timescale 0.5               scale game time
+//   screen 360 640              the simulated screen's size in pixels (720 x 1280 at start)
 //   store set save int money 100      (types: int float bool string intarray)
 //   store set pref int CurrentArea 2
 //   store get save int money          prints the value
@@ -18,7 +19,6 @@
 //                               path to that object (gives up after the seconds given)
 //   wait until money >= 80 [60] run frames until the condition holds (fails after the limit)
 //   press HUD/Shop/BuyButton    tap a button like a finger (or press it, when it is not on screen)
-//   screen 360 640              the screen's size in pixels (the layout follows)
 //   bot on | bot off            the autoplay bot plays during the frames that follow (walks,
 //                               restocking, purchases); the tutorial's OK it leaves to the script
 //   assert Shelves/AppleShelf/Shelf.count == 6 and money >= 0
@@ -40,6 +40,7 @@ enum class CommandKind {
     Drag,
     Key,
     TimeScale,
+    Screen,
     StoreSet,
     StoreGet,
     Pause,
@@ -52,8 +53,7 @@ enum class CommandKind {
     WaitUntil,
     Press,
     Assert,
-    Bot,
-    ScreenSize
+    Bot
 };
 
 struct ScenarioCommand {

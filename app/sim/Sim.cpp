@@ -157,6 +157,10 @@ int Simulator::Execute(const ScenarioCommand& cmd, const Scenario& scenario, std
         case CommandKind::TimeScale:
             w.time.timeScale = static_cast<float>(cmd.numbers[0]);
             return 0;
+        case CommandKind::Screen:
+            w.screen.width = static_cast<int>(cmd.numbers[0]);
+            w.screen.height = static_cast<int>(cmd.numbers[1]);
+            return 0;
         case CommandKind::Pointer: {
             PointerEvent e;
             e.phase = cmd.words[0] == "down"   ? PointerPhase::Down
@@ -255,10 +259,6 @@ int Simulator::Execute(const ScenarioCommand& cmd, const Scenario& scenario, std
             std::string reason;
             return Press(cmd.text, reason) ? 0 : failed(reason);
         }
-        case CommandKind::ScreenSize:
-            w.screen.width = static_cast<int>(cmd.numbers[0]);
-            w.screen.height = static_cast<int>(cmd.numbers[1]);
-            return 0;
         case CommandKind::Bot:
             if (cmd.words[0] == "off") {
                 bot_.reset();

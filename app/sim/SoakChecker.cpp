@@ -11,6 +11,7 @@
 #include "platform/Tween.h"
 #include "platform/World.h"
 #include "player/PlayerManager.h"
+#include "staff/DeliveryBoyManager.h"
 #include "store/ItemPoolControl.h"
 #include "store/ObjectPoolerControl.h"
 #include "store/ShelfManager.h"
@@ -45,6 +46,7 @@ void SoakChecker::Rebase(DataManager* data) {
     poolGrewAt_.fill(-1);
     for (size_t k = 0; k < kPools; ++k) poolFirst_[k] = poolLast_[k] = PoolSize(k);
     if (data) {
+        staff_ = StaffPurchases::Read(data->GetWorld(), *data);
         shelves_ = data->shelfUnlockNumber;
         cashier_ = data->cashCounterManager && data->cashCounterManager->isCashier;
     }
@@ -115,6 +117,10 @@ void SoakChecker::CheckItems(DataManager& data) {
     for (int i = 0; i < kProductCount; ++i)
         if (const ShelfManager* shelf = data.ShelfList(static_cast<ProductType>(i)))
             Mark(shelf->Inventory, "shelf", shelf);
+    for (int i = 0; i < kProductCount; ++i)
+        if (const GameObject* boy = data.Assistant(static_cast<ProductType>(i)))
+            if (const auto* d = boy->GetComponent<DeliveryBoyManager>())
+                Mark(d->Inventory, "assistant", d);
     if (TruckManager::instance) Mark(TruckManager::instance->Inventory, "the truck", nullptr);
     for (size_t i = 0; i < items_.size(); ++i) {
         const ItemPositionControl& item = *items_[i];
@@ -188,8 +194,18 @@ void SoakChecker::CheckWallet(DataManager& data) {
         cashier_ = true;
         purchases_ += c->CashierUnlockPrice;
     }
+    // Hires and upgrade steps at the ladders' prices; level-ups pay their plain bonus, 25 per
+    // level (shop-sim shows no ads, so no bonus is doubled).
+    const StaffPurchases now = StaffPurchases::Read(data.GetWorld(), data);
+    for (int k = 0; k < StaffPurchases::kKinds; ++k)
+        for (int step = staff_.counts[k]; step < now.counts[k]; ++step)
+            purchases_ += StaffPurchases::PriceOf(data, k, step);
+    for (int level = staff_.level; staff_.level > 0 && level < now.level; ++level)
+        bonuses_ += 25LL * level;
+    staff_ = now;
     if (wallet != wallet_) {
         wallet_ = wallet;
+        bonuses_ = 0;
         walletBase_ = wallet->money - wallet->totalCredited + wallet->totalSpent;
         creditedBase_ = wallet->totalCredited;
         spentBase_ = wallet->totalSpent;
@@ -208,7 +224,7 @@ void SoakChecker::CheckWallet(DataManager& data) {
         walletReported_ = true;
         Violation("the wallet spent " + std::to_string(spent) + " but the purchases seen cost " +
                   std::to_string(purchases_));
-    } else if (wallet->increaseAmount > 0 && credited % wallet->increaseAmount != 0) {
+    } else if (wallet->increaseAmount > 0 && (credited - bonuses_) % wallet->increaseAmount != 0) {
         walletReported_ = true;
         Violation("the wallet was credited " + std::to_string(credited) +
                   ", not a whole number of $" + std::to_string(wallet->increaseAmount) + " bills");

@@ -13,6 +13,8 @@
 // again starts the wallet and pool records afresh.
 #pragma once
 
+#include "app/sim/StaffPurchases.h"
+
 #include <array>
 #include <cstdint>
 #include <iosfwd>
@@ -73,6 +75,8 @@ private:
     long long purchases_ = 0;  // prices of the purchases seen since the wallet's base
     int shelves_ = 0;
     bool cashier_ = false;
+    StaffPurchases staff_;   // hires, upgrade steps and level as last seen
+    long long bonuses_ = 0;  // level-up bonuses credited since the wallet's base
     bool walletReported_ = false;
 
     bool warm_ = false;

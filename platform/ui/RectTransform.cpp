@@ -109,6 +109,11 @@ void RectTransform::LayoutRoot() {
 
 void RectTransform::LayoutChildren(const Transform& t, const RectTransform* parentRect) {
     for (Transform* child : t.Children()) {
+        // Switched off or shrunk to nothing (a closed panel): nothing below it shows or can
+        // be hit, and a query lays its rectangle out on its own. Skipping them keeps a canvas
+        // of closed panels cheap.
+        const Vector3 scale = child->LocalScale();
+        if (!child->gameObject->ActiveSelf() || scale.x == 0 || scale.y == 0) continue;
         RectTransform* rt = child->gameObject->GetComponent<RectTransform>();
         if (rt) rt->LayoutIn(parentRect);
         LayoutChildren(*child, rt);

@@ -46,16 +46,21 @@ TEST(Autoplay, TheBotBuildsUpAFreshFirstShopAndBreaksNoInvariant) {
     EXPECT_LT(e["timeToSecondShelf"].get<double>(), 60) << "the $80 milk shelf within a minute";
     EXPECT_GE(e["purchases"].size(), 4u);
     EXPECT_GT(e["customersServed"].get<int>(), 50);
-    EXPECT_EQ(e["billsCollected"].get<long long>() * 10, e["moneyCredited"].get<long long>());
+    EXPECT_EQ(e["billsCollected"].get<long long>() * 10 + e["bonusesCredited"].get<long long>(),
+              e["moneyCredited"].get<long long>());
     EXPECT_EQ(e["moneyCredited"].get<long long>() - e["moneySpent"].get<long long>(),
               e["finalMoney"].get<long long>());
     EXPECT_EQ(r["soak"]["violations"], 0);
     EXPECT_EQ(r["soak"]["checks"], 6 * 60 + 1);
     EXPECT_EQ(r["bot"]["walksGivenUp"], 0);
-    // Nothing but the joystick and the spots: the purchases with no interface are listed.
+    // Through the screen only: the staff desk's panel for the cashier and an assistant, the
+    // level button for the bonus and the player's upgrades.
+    EXPECT_LT(e["timeToCashier"].get<double>(), 6 * 60);
+    EXPECT_LT(e["timeToFirstAssistant"].get<double>(), 6 * 60);
+    EXPECT_LT(e["timeToFirstUpgrade"].get<double>(), 6 * 60);
+    EXPECT_GE(e["levels"].size(), 1u);
     const std::string skipped = r["bot"]["skipped"].dump();
-    EXPECT_NE(skipped.find("cashier: affordable"), std::string::npos) << skipped;
-    EXPECT_NE(skipped.find("assistants:"), std::string::npos) << skipped;
+    EXPECT_EQ(skipped.find("assistants:"), std::string::npos) << skipped;
     EXPECT_NE(svg.find("MilkShelf $80"), std::string::npos);
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
     // The tutorial's steps in order, each closed after it appeared (the map step, after the
@@ -71,20 +76,11 @@ TEST(Autoplay, TheBotBuildsUpAFreshFirstShopAndBreaksNoInvariant) {
     }
 }
 
-TEST(Autoplay, TheBotBuysTheCashierThroughItsButtonOnceThereIsOne) {
+TEST(Autoplay, TheBotBuysTheCashierAtTheStaffDesk) {
     Simulator sim(SimOptions{});
     ASSERT_TRUE(sim.Load(1));
     sim.RunFrames(2);
-    // The staff panel is not built yet: give the cashier's price button a Button, wired as the
-    // panel will wire it.
     World& w = sim.GetWorld();
-    GameObject* row = w.ActiveScene()->Find("Checkout/CashCounter/CashierUnlockRow");
-    ASSERT_NE(row, nullptr);
-    auto* control = row->GetComponent<CashierUnlockPanelControl>();
-    auto* button = w.ActiveScene()
-                       ->Find("Checkout/CashCounter/CashierUnlockRow/UnlockButton")
-                       ->AddComponent<Button>();
-    button->onClick.Subscribe(control, [control] { control->OnCashierUnlockButtonPress(); });
     AutoPlayer bot(w);
     const CashCounterManager& counter = *DataManager::Instance->cashCounterManager;
     for (int i = 0; i < 60 * 240 && !counter.isCashier; ++i) {

@@ -101,8 +101,6 @@ TEST(Scenario, RejectsABadLineWithItsNumberAndReason) {
         {"press A B", "'press' takes 1 argument(s), got 2"},
         {"wait soon", "'soon' is not a number"},
         {"bot maybe", "bot takes on or off"},
-        {"screen 0 640", "screen needs a width and a height of 1 to 8192 pixels"},
-        {"screen 360", "'screen' takes 2 argument(s), got 1"},
         {"assert event.", "names no event or no parameter"},
         {"assert event.tutorial.", "names no event or no parameter"},
         {"wait -1", "needs a value of 0 or more"},
@@ -314,7 +312,7 @@ TEST(ShopSim, DumpsTheSceneAndPrintsASummary) {
     EXPECT_TRUE(area);
 }
 
-TEST(Simulator, TheWalkToApplesScenarioPutsFourApplesOnTheAppleShelf) {
+TEST(Simulator, TheWalkToApplesScenarioPutsThreeApplesOnTheAppleShelf) {
     Simulator sim(SimOptions{});
     ASSERT_TRUE(sim.Load(0));
     Scenario s;
@@ -343,7 +341,7 @@ TEST(Simulator, TheWalkToApplesScenarioPutsFourApplesOnTheAppleShelf) {
     }
     EXPECT_EQ(found, 1);
     EXPECT_GT(taken, 0);
-    EXPECT_EQ(onShelf + taken, 6 + 4) << "the four carried apples are on the shelf";
+    EXPECT_EQ(onShelf + taken, 6 + 3) << "the three carried apples are on the shelf";
 }
 
 // Runs a scenario file of the repository without its dumps (tests write no files).

@@ -17,6 +17,7 @@
 #include "player/PlayerManager.h"
 #include "progression/TutorialManager.h"
 #include "scenes/Scenes.h"
+#include "staff/AssistantPanelControl.h"
 #include "staff/AssistantUnlockPanelControl.h"
 #include "staff/AssistantUpdateManager.h"
 #include "staff/DeliveryBoyManager.h"
@@ -24,6 +25,7 @@
 #include "store/ObjectPoolerControl.h"
 #include "store/ShelfManager.h"
 #include "store/ShelfUnlockManager.h"
+#include "upgrades/UpdateButtonControl.h"
 
 namespace sf {
 namespace {
@@ -75,6 +77,7 @@ TEST_F(AreaStart, AFreshInstallResetsTheFirstAreaReloadsAndStartsWithOnlyTheAppl
     for (int i = 1; i < kProductCount; ++i)
         EXPECT_FALSE(Data().ShelfUnlocked(static_cast<ProductType>(i))) << i;
     EXPECT_EQ(CashManager::instance->money, 0);
+    // Reset to 0; the first step waits for its OK.
     EXPECT_EQ(Saves().GetInt("TutorialIndex", -1), 0);
     EXPECT_FLOAT_EQ(Data().c1->spawnTime, 11);
     EXPECT_FLOAT_EQ(Data().c2->spawnTime, 11);
@@ -200,8 +203,9 @@ TEST_F(AreaStart, HiredAssistantsStandInFrontOfTheirShelvesWithTheSharedValues) 
     GameObject* boy = Data().milkBoy;
     ASSERT_TRUE(boy->ActiveSelf());
     const Vector3 shelf = Data().milkShelf->transform.Position();
-    EXPECT_FLOAT_EQ(boy->transform.Position().x, shelf.x);
-    EXPECT_FLOAT_EQ(boy->transform.Position().z, shelf.z - 3);
+    // Placed in front of its shelf; by now it has set off for its pile.
+    EXPECT_NEAR(boy->transform.Position().x, shelf.x, 0.2f);
+    EXPECT_NEAR(boy->transform.Position().z, shelf.z - 3, 0.2f);
     EXPECT_FLOAT_EQ(boy->GetComponent<DeliveryBoyManager>()->mainSpeed, 4.75f);
     EXPECT_EQ(boy->GetComponent<DeliveryBoyManager>()->maxCap, 5);
     EXPECT_FALSE(Data().appleBoy->ActiveSelf());
@@ -214,12 +218,12 @@ TEST_F(AreaStart, CerealAndWaterKeepTheirTwoNumberingsApart) {
     Prefs().SetInt("FirstCustomer", 1);
     Prefs().SetInt("DeliveryManIndex1", 1);
     Enter(1);
-    const auto& rows = Data().assistantUnlockPanelControlAera01->rows;
-    EXPECT_TRUE(rows[static_cast<size_t>(ShelfType::Water)].shelfUnlocked);
-    EXPECT_FALSE(rows[static_cast<size_t>(ShelfType::Cereal)].shelfUnlocked);
-    EXPECT_TRUE(rows[static_cast<size_t>(ShelfType::Apple)].shelfUnlocked);
-    EXPECT_EQ(rows[static_cast<size_t>(ShelfType::Water)].price,
-              Data().hireManagerArea01->unlockPrice[1]);
+    const auto& rows = Data().assistantUnlockPanelControlAera01->assistantPanelManagers;
+    auto row = [&](ShelfType t) { return rows[static_cast<size_t>(t)].assistantPanelControl; };
+    EXPECT_EQ(row(ShelfType::Water)->assistantPanelState, AssitantPanelState::ShelfUnlocked);
+    EXPECT_EQ(row(ShelfType::Cereal)->assistantPanelState, AssitantPanelState::shelfLocked);
+    EXPECT_EQ(row(ShelfType::Apple)->assistantPanelState, AssitantPanelState::ShelfUnlocked);
+    EXPECT_EQ(row(ShelfType::Water)->UnlockButton->Price, Data().hireManagerArea01->unlockPrice[1]);
     EXPECT_TRUE(Data().waterShelf->ActiveSelf());
     EXPECT_FALSE(Data().cerealShelf->ActiveSelf());
     EXPECT_EQ(Data().WaterList->CountKey(), "Type031");

@@ -121,6 +121,13 @@ TEST(Keys, TheSavedNamesStayAsTheyWere) {
         {Keys::TruckAppearTime.For(2), "DeliveryTruckAppearTime2"},
         {Keys::AssistantsBought.For(1), "DeliveryManIndex1"},
         {std::string(Keys::CurrentArea.Name()), "CurrentArea"},
+        {std::string(Keys::AssistantsHiredAllAreas.Name()), "Dboy"},
+        {std::string(Keys::AssistantSpeedSteps.Name()), "DS1Price"},
+        {std::string(Keys::AssistantCapacitySteps.Name()), "DC1Price"},
+        {std::string(Keys::AssistantMagnetSteps.Name()), "DR1Price"},
+        {std::string(Keys::PlayerMagnetSteps.Name()), "PRPrice"},
+        {std::string(Keys::PlayerPickUpSteps.Name()), "PPPrice"},
+        {std::string(Keys::PlayerCapacitySteps.Name()), "PCPrice"},
     };
     for (const auto& [key, saved] : cases) EXPECT_EQ(key, saved);
     for (ProductType t : kAllProducts)

@@ -22,7 +22,7 @@ protected:
     NullAudio& Sounds() { return static_cast<NullAudio&>(world.GetServices().Audio()); }
     NullHaptics& Haptics() { return static_cast<NullHaptics&>(world.GetServices().Haptics()); }
     CashierUnlockPanelControl& CashierRow() {
-        return *Counter().gameObject->GetComponentInChildren<CashierUnlockPanelControl>(true);
+        return *world.FindObjectOfType<CashierUnlockPanelControl>(true);  // in the staff panel
     }
     // Sends `n` customers from the floor in front of the counter and runs until all queued;
     // returns them in the order they joined.

@@ -704,14 +704,16 @@ TEST_F(NavigationTest, OneOffDestinationsAreSearchedAndFieldsStayBounded) {
     }
     EXPECT_EQ(Nav().GoalFieldCount(), 0);
     // Many spots each visited twice: fields come, the oldest make way, walks still arrive.
+    constexpr int kSpots = static_cast<int>(NavQuery::kGoalFields) + 8;
+    const float step = 18.0f / kSpots;
     for (int round = 0; round < 2; ++round)
-        for (int k = 0; k < 24; ++k) {
-            agent->SetDestination({-9.0f + 0.75f * static_cast<float>(k), 0.0f, 10.0f});
+        for (int k = 0; k < kSpots; ++k) {
+            agent->SetDestination({-9.0f + step * static_cast<float>(k), 0.0f, 10.0f});
             world.Tick(kFrame);
         }
     EXPECT_GT(Nav().GoalFieldCount(), 0);
-    EXPECT_LE(Nav().GoalFieldCount(), 16);
-    const Vector3 last(-9.0f + 0.75f * 23, 0.0f, 10.0f);
+    EXPECT_LE(Nav().GoalFieldCount(), static_cast<int>(NavQuery::kGoalFields));
+    const Vector3 last(-9.0f + step * (kSpots - 1), 0.0f, 10.0f);
     EXPECT_GT(RunUntil([&] { return agent->HasArrived(); }, 60 * 10), 0);
     EXPECT_LT(FlatDistance(agent->transform().Position(), last), agent->stoppingDistance + 0.05f);
 }

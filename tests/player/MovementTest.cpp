@@ -58,36 +58,42 @@ TEST_F(Movement, TheKnobStopsAtTheLimitOfItsTravelAndThePadHidesOnRelease) {
     EXPECT_EQ(stick.joyStickVector, Vector3(0.0f));
 }
 
-TEST_F(Movement, TheStaffDeskOpensWhenTheCharacterStopsAgainstItOnceUntilAwayHalfASecond) {
+TEST_F(Movement, RunningIntoTheStaffDeskOpensItsPanelOnceAndRunningPastItDoesNot) {
     StaffPanelControl& panel = *controller->StaffPanelArea01;
     Data().shelfUnlockNumber = 1;
     GameObject* desk = Data().staffDesk;
     desk->transform.SetLocalScale(Vector3(1.0f));
     const Vector3 behind = desk->transform.Position() + Vector3(0, 0, 2.0f);
-    // Running into it does not open it.
+    // Head-on with the finger held down, as a player does: the desk stops the body, so it
+    // stands against it and the panel opens, once, however long the finger stays down.
     Place(behind);
+    Pointer(PointerPhase::Down, {360, 500});
+    Pointer(PointerPhase::Move, {360, 400});
+    Seconds(1.0);
+    EXPECT_EQ(panel.timesOpened, 1);
+    EXPECT_TRUE(panel.IsOpen());
+    Pointer(PointerPhase::Up, {360, 400});
+    panel.ClosePanel();
+    // Back against it before half a second away is over: not again.
+    Place(behind);
+    Seconds(0.3);
     Pointer(PointerPhase::Down, {360, 500});
     Pointer(PointerPhase::Move, {360, 400});
     Seconds(0.5);
     Pointer(PointerPhase::Up, {360, 400});
-    EXPECT_EQ(panel.timesOpened, 0);
-    // Drifting into it slowly after being away for more than half a second does, once.
-    const Vector3 justBehind = desk->transform.Position() + Vector3(0, 0, 0.6f + 0.4f + 0.03f);
+    EXPECT_EQ(panel.timesOpened, 1);
+    // Running along the desk's face, touching it on the way past, after long enough away to
+    // open again: not opened.
     Place(behind);
     Seconds(0.6);
-    Place(justBehind);
-    body->velocity = {0, 0, -1.3f};
-    Seconds(0.5);
-    EXPECT_EQ(panel.timesOpened, 1);
-    Place(justBehind);  // still against it: no second opening
-    body->velocity = {0, 0, -1.3f};
-    Seconds(0.5);
-    EXPECT_EQ(panel.timesOpened, 1);
-    Place(behind);  // away, but back before half a second is over
-    Seconds(0.3);
-    Place(justBehind);
-    body->velocity = {0, 0, -1.3f};
-    Seconds(0.3);
+    const float touching = 0.6f + 0.4f + 0.02f;  // half the desk's depth, the body's radius
+    Place(desk->transform.Position() + Vector3(-2.6f, 0, touching + 0.3f));
+    Pointer(PointerPhase::Down, {360, 500});
+    Pointer(PointerPhase::Move, {460, 470});  // to the right, drifting into the desk
+    Seconds(0.8);
+    EXPECT_FALSE(controller->CanOpenStaffPanel()) << "it touched the desk on the way";
+    Pointer(PointerPhase::Up, {460, 470});
+    EXPECT_GT(player->transform().Position().x, desk->transform.Position().x + 1.3f);
     EXPECT_EQ(panel.timesOpened, 1);
 }
 

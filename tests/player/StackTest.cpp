@@ -108,7 +108,7 @@ TEST_F(Stack, OfTwoOverlappingPilesTheOneWhoseChannelWasBusyFirstKeepsServing) {
     int apples = 0, milk = 0;
     for (const ItemPositionControl* item : player->Inventory)
         (item->productType == ProductType::Type01 ? apples : milk) += 1;
-    EXPECT_GT(apples, 3);
+    EXPECT_GE(apples, 3);  // one every 0.65 s over two seconds
     EXPECT_EQ(milk, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "staff/AssistantPanelControl.h"
 #include "staff/AssistantUnlockPanelControl.h"
 #include "store/ItemPoolControl.h"
 #include "store/ShelfManager.h"
@@ -99,6 +100,11 @@ TEST_F(ShelfTest, StartingResetsTheServingStateMarksTheProductAndRefreshesTheHir
     AssistantUnlockPanelControl* panel = nullptr;
     beforeStart = [&](Scene& s) {
         panel = s.CreateObject("Panel")->AddComponent<AssistantUnlockPanelControl>();
+        for (int i = 0; i < kProductCount; ++i) {
+            auto* row =
+                s.CreateObject("Row", panel->gameObject)->AddComponent<AssistantPanelControl>();
+            panel->assistantPanelManagers.push_back({static_cast<ShelfType>(i), row, ""});
+        }
         data->assistantUnlockPanelControlAera01 = panel;
         // Left as a scene file could leave them.
         shelf->canGive = false;
@@ -113,7 +119,9 @@ TEST_F(ShelfTest, StartingResetsTheServingStateMarksTheProductAndRefreshesTheHir
     EXPECT_EQ(shelf->currentLimit, 0);
     EXPECT_TRUE(data->banana);
     for (int i = 0; i < kProductCount; ++i)
-        EXPECT_EQ(panel->rows[static_cast<size_t>(i)].shelfUnlocked,
+        EXPECT_EQ(panel->assistantPanelManagers[static_cast<size_t>(i)]
+                          .assistantPanelControl->assistantPanelState ==
+                      AssitantPanelState::ShelfUnlocked,
                   static_cast<ShelfType>(i) == ShelfType::Banana)
             << ShelfTypeName(static_cast<ShelfType>(i));
     shelf->InitialObjectSpawn();
