@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/common/GameArt.h"
+#include "core/DataManager.h"
 #include "money/CashManager.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -21,6 +22,8 @@
 #include "platform/web/LocalStorageBackend.h"
 #include "platform/web/WebHaptics.h"
 #include "player/PlayerController.h"
+#include "player/PlayerManager.h"
+#include "progression/TutorialManager.h"
 #include "scenes/Scenes.h"
 
 namespace sf {
@@ -100,10 +103,11 @@ EM_JS(void, sf_web_canvas_origin, (float* left, float* top), {
 // clang-format off
 EM_JS(void, sf_web_publish,
       (double frames, int scene, int hasPlayer, float x, float y, float z, int hasMoney, int money,
-       double worldMs, double drawMs),
+       double worldMs, double drawMs, int tutorialStep, int tutorialOk),
       {
           if (Module.shopfloorPublish)
-              Module.shopfloorPublish(frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs);
+              Module.shopfloorPublish(frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs,
+                                      tutorialStep, tutorialOk);
       });
 // clang-format on
 
@@ -310,9 +314,12 @@ void WebApp::Publish() {
     const auto* player = dynamic_cast<const GameObject*>(world_->Registry().Resolve(playerId_));
     const Vector3 p = player ? player->transform.Position() : Vector3(0.0f);
     const bool hasMoney = CashManager::instance != nullptr;
+    const DataManager* data = DataManager::Instance;
+    const TutorialManager* tutorial = data && data->player ? data->player->tutorial : nullptr;
     sf_web_publish(static_cast<double>(frames_), scene ? scene->buildIndex : -1, player ? 1 : 0,
                    p.x, p.y, p.z, hasMoney ? 1 : 0, hasMoney ? CashManager::instance->money : 0,
-                   worldMs_, drawMs_);
+                   worldMs_, drawMs_, tutorial ? tutorial->StepOnScreen() : -1,
+                   tutorial && tutorial->OkShown() ? 1 : 0);
 }
 
 }  // namespace sf

@@ -7,13 +7,16 @@
 //   playerPosition [x, y, z] of the player, or null when the scene has none
 //   money          the wallet, or null when the scene has none
 //   worldMs/drawMs the last frame's world tick and drawing calls on the CPU, ms
+//   tutorialStep   the tutorial step on screen, -1 when none; tutorialOk: its OK button is up
 //   positionOf(path)            [x, y, z] of the object at a scene path, or null
 //   pathTo(path)                walkable corners [[x, y, z], …] from the player to it, or null
 (function () {
-  const state = { frames: 0, firstFrameMs: 0, scene: -1, player: null, money: null, worldMs: 0, drawMs: 0 };
+  const state = { frames: 0, firstFrameMs: 0, scene: -1, player: null, money: null, worldMs: 0, drawMs: 0,
+                  tutorialStep: -1, tutorialOk: false };
   const times = new Float64Array(128);  // when the last frames ended, a ring
 
-  Module["shopfloorPublish"] = function (frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs) {
+  Module["shopfloorPublish"] = function (frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs,
+                                         tutorialStep, tutorialOk) {
     const now = performance.now();
     if (state.frames === 0 && frames > 0) {
       state.firstFrameMs = now;
@@ -26,6 +29,8 @@
     state.money = hasMoney ? money : null;
     state.worldMs = worldMs;
     state.drawMs = drawMs;
+    state.tutorialStep = tutorialStep;
+    state.tutorialOk = tutorialOk !== 0;
   };
 
   function fps() {
@@ -56,6 +61,8 @@
     get money() { return state.money; },
     get worldMs() { return state.worldMs; },
     get drawMs() { return state.drawMs; },
+    get tutorialStep() { return state.tutorialStep; },
+    get tutorialOk() { return state.tutorialOk; },
     positionOf(path) {
       if (!ready()) return null;
       return ccall("sf_web_position_of", "number", ["string"], [String(path)]) ? points(1)[0] : null;
