@@ -44,14 +44,12 @@ constexpr int kWorthATrip = 4;           // free slots that make a shelf worth r
 constexpr float kStepAway = 2.0f;        // metres in front of a shelf, outside its trigger
 constexpr float kAtCounter = 1.0f;       // metres from the cashier's place that count as there
 constexpr int kSpotTries = 3;
-constexpr int kCashierStep = 4;         // the tutorial step that offers the cashier
-constexpr int kCashierStepMoney = 200;  // what the wallet must hold for it, with one shelf
-constexpr float kDeskFront = 2.2f;      // metres in front of the staff desk, on the shop side
-constexpr double kDeskPush = 1.2;       // seconds of running into the desk at most
-constexpr double kDeskAgain = 12;       // seconds between visits to the desk
-constexpr double kLevelAgain = 10;      // seconds between looks at the level button
-constexpr double kLookPace = 0.4;       // seconds between taps in a panel (its tweens settle)
-constexpr int kUpgradeShare = 3;        // an upgrade costs at most a third of the wallet
+constexpr float kDeskFront = 2.2f;  // metres in front of the staff desk, on the shop side
+constexpr double kDeskPush = 1.2;   // seconds of running into the desk at most
+constexpr double kDeskAgain = 12;   // seconds between visits to the desk
+constexpr double kLevelAgain = 10;  // seconds between looks at the level button
+constexpr double kLookPace = 0.4;   // seconds between taps in a panel (its tweens settle)
+constexpr int kUpgradeShare = 3;    // an upgrade costs at most a third of the wallet
 
 Vector2 Flat(const Vector3& v) {
     return {v.x, v.z};
@@ -97,12 +95,6 @@ bool AutoPlayer::Tutorial() {
     }
     if (ok) ok->Press();
     return true;
-}
-
-bool AutoPlayer::SavingForTheCashierStep() const {
-    return data_->areaNumber == 1 && data_->shelfUnlockNumber == 1 &&
-           world_.GetServices().Saves().GetInt(Constants::TutorialIndex, 0) == kCashierStep &&
-           CashManager::instance->money < kCashierStepMoney;
 }
 
 void AutoPlayer::BeforeFrame(double dt) {
@@ -255,8 +247,7 @@ void AutoPlayer::Decide() {
         return;
     }
     // 2. The next shelf.
-    if (ShelfUnlockManager* spot = NextSpot();
-        spot && spot->price > 0 && money >= spot->price && !SavingForTheCashierStep()) {
+    if (ShelfUnlockManager* spot = NextSpot(); spot && spot->price > 0 && money >= spot->price) {
         spot_ = spot;
         Walk(spot->transform().Position(), Task::ToSpot);
         return;

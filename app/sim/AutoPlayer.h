@@ -15,8 +15,7 @@
 //      until it carries what the shelf can take (or all it can carry), then to the shelf;
 //   6. otherwise waits at the counter, serving and collecting what comes.
 // A tutorial step on screen comes before all of these: it lets go of the joystick, waits for
-// the OK button and taps it; while the tutorial waits to offer the cashier (step 4, at $200
-// with one shelf) it saves up instead of buying the second shelf, as the tutorial asks.
+// the OK button and taps it.
 // What has no way in through the interface yet (truck orders) is skipped and listed once. It uses
 // no random numbers: a run repeats exactly with the world's seed.
 #pragma once
@@ -84,7 +83,6 @@ private:
     };
 
     bool Tutorial();  // true while a step is on screen: nothing else this frame
-    bool SavingForTheCashierStep() const;
     void Decide();
     void Walk(const Vector3& goal, Task walking);
     void Arrive();

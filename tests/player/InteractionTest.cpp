@@ -89,6 +89,17 @@ TEST_F(Interaction, TheMoneyHooksOfferStepThreeAtFiftyAndStepFourOnceAtTwoHundre
     EXPECT_EQ(Played(), (std::vector<int>{3, 4}));
 }
 
+TEST_F(Interaction, TheHiringStepIsOfferedToAPlayerWhoBoughtTheSecondShelfFirst) {
+    Step(3);
+    CashManager::instance->UpdateMoney(50);  // the unlock step, as in play
+    Step(4);
+    Data().shelfUnlockNumber = 2;  // bought at $150, before the wallet ever held $200
+    CashManager::instance->UpdateMoney(149);
+    EXPECT_EQ(Played(), (std::vector<int>{3}));
+    CashManager::instance->UpdateMoney(1);
+    EXPECT_EQ(Played(), (std::vector<int>{3, 4}));
+}
+
 TEST_F(Interaction, ThePickUpHookPlaysStepOneAtTheFirstItemOnce) {
     Step(1);
     Place(Data().appleInv->transform.Position() + Vector3(0, 0, -1.2f));
