@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser page into build/web/page/ (index.html, shopfloor.js, .wasm, .data) with
-# Debian's emscripten. Serve that folder with any static server, e.g.
-#   python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web/page
+# Builds the browser page into build/web/page/ (index.html, the manifest, the service worker,
+# shopfloor.<hash>.js and .wasm, the icons, and gzip and brotli copies) with Debian's
+# emscripten. Serve it with scripts/serve-web.sh (or any static server, uncompressed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export NODE_PATH=/usr/share/nodejs  # emscripten's tools find their node modules here

@@ -8,7 +8,7 @@ what="${1:-play}"
 core=(cmake g++ pkg-config ninja-build libsqlite3-dev nlohmann-json3-dev libcli11-dev libglm-dev
       libstb-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev clang-format)
 play=(libglfw3-dev libgles-dev libegl-dev libopenal-dev)
-test=(emscripten nodejs librecast-dev xvfb xdotool chromium python3)
+test=(emscripten nodejs librecast-dev xvfb xdotool chromium python3 fonttools brotli)
 
 case "$what" in
   play) wanted=("${core[@]}" "${play[@]}") ;;

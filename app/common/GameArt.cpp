@@ -15,7 +15,7 @@ bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& out) {
     return !out.empty();
 }
 
-RendererConfig GameRendererConfig(const std::string& fontPath) {
+RendererConfig GameRendererConfig(std::span<const uint8_t> font) {
     RendererConfig config;
     for (int i = 0; i < kProductCount; ++i) {
         const ProductLook& look = LookOf(static_cast<ProductType>(i));
@@ -26,9 +26,15 @@ RendererConfig GameRendererConfig(const std::string& fontPath) {
     config.pictures.push_back({"knob", {1, 1, 1, 1}});
     config.pictures.push_back({"vignette", {1, 1, 1, 1}});  // the tutorial's shade
     config.textSprites = {"cash"};  // `<sprite=0>` in the game's texts is money
-    if (!ReadBinaryFile(fontPath, config.font))
-        LogLine("render", "cannot read the font '" + fontPath + "'; texts are not drawn");
+    config.font.assign(font.begin(), font.end());
     return config;
+}
+
+RendererConfig GameRendererConfig(const std::string& fontPath) {
+    std::vector<uint8_t> font;
+    if (!ReadBinaryFile(fontPath, font))
+        LogLine("render", "cannot read the font '" + fontPath + "'; texts are not drawn");
+    return GameRendererConfig(font);
 }
 
 }  // namespace sf

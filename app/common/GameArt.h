@@ -3,6 +3,8 @@
 // ends that draw (shopfloor, shop-sim-gl).
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@ inline constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaV
 // The renderer's set-up for this game; reads the font from `fontPath` (a line when it
 // cannot: texts are then not drawn).
 RendererConfig GameRendererConfig(const std::string& fontPath = kFontPath);
+// The same with the font's bytes at hand (the page has them built in).
+RendererConfig GameRendererConfig(std::span<const uint8_t> font);
 
 // Reads a whole file; false when it cannot be read.
 bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& out);

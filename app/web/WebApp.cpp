@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "app/common/GameArt.h"
@@ -28,10 +31,13 @@
 
 namespace sf {
 
+// The game's font cut to its glyphs and baked (font/PageFont.cpp, made by the build).
+extern const uint8_t kPageFont[];
+extern const size_t kPageFontSize;
+
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr const char* kFont = "/fonts/DejaVuSans-Bold.ttf";  // in shopfloor.data
 constexpr double kMaxPixelRatio = 2;  // sharper than this is lost on a phone, and costs
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* app) {
@@ -164,7 +170,7 @@ bool WebApp::Start() {
     if (!device_->Ready()) return false;
     renderer_ = std::make_unique<Renderer>(*device_);
     const double initStart = emscripten_get_now();
-    renderer_->Init(GameRendererConfig(kFont));
+    renderer_->Init(GameRendererConfig(std::span<const uint8_t>(kPageFont, kPageFontSize)));
     const double initEnd = emscripten_get_now();
 
     UpdateCanvas();

@@ -1,13 +1,14 @@
-// The page's figures in headless Chromium at a phone's viewport: what a phone downloads (raw
-// and gzip), the time from navigation to the first frame (fresh profiles, so nothing is
-// cached), and frames per second in shop area 1 with all eight shelves bought, set up through
-// saved state written before the page loads (as bench/AreaBench.cpp does natively). Prints
-// JSON. Build the page first (scripts/build-web.sh), then:
+// The page's figures in headless Chromium at a phone's viewport, served by scripts/serve-web.sh:
+// the page's files (raw and their gzip and brotli copies); the bytes on the wire and the time
+// from navigation to the first frame on a first visit (a fresh profile: nothing cached, until
+// the service worker has kept the page's files) and on a second one (the browser closed and
+// opened again); frames per second in shop area 1 with all eight shelves bought, set up
+// through saved state written before the page loads (as bench/AreaBench.cpp does natively).
+// Prints JSON. Build the page first (scripts/build-web.sh), then:
 //   node bench/web/page-bench.mjs [--seconds S] [--loads N]
-import { readFileSync, readdirSync, statSync } from "node:fs";
+import { existsSync, readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
-import { gzipSync } from "node:zlib";
-import { launch, newProfile, openGame, origin, pageDir, serve, sleep } from "../../tests/web/harness.mjs";
+import { launch, newProfile, openGame, origin, pageDir, quietEvaluate, serve, sleep } from "../../tests/web/harness.mjs";
 
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(name);
@@ -18,33 +19,76 @@ const loads = arg("--loads", 3);
 
 function downloads() {
   const files = {};
-  let raw = 0, gzip = 0;
+  const total = { raw: 0, gzip: 0, br: 0 };
+  const size = (f) => (existsSync(f) ? statSync(f).size : null);
   for (const name of readdirSync(pageDir).sort()) {
-    const bytes = readFileSync(join(pageDir, name));
-    if (!statSync(join(pageDir, name)).isFile()) continue;
-    const packed = gzipSync(bytes, { level: 9 }).length;
-    files[name] = { raw: bytes.length, gzip: packed };
-    raw += bytes.length;
-    gzip += packed;
+    if (/\.(gz|br)$/.test(name) || !statSync(join(pageDir, name)).isFile()) continue;
+    const f = join(pageDir, name);
+    const entry = { raw: size(f), gzip: size(`${f}.gz`) ?? size(f), br: size(`${f}.br`) ?? size(f) };
+    files[name] = entry;
+    for (const k of Object.keys(total)) total[k] += entry[k];
   }
-  return { files, total: { raw, gzip } };
+  return { files, total };
 }
 
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
-async function firstFrames() {
-  const times = [], started = [];
+// Every request the server answers, while `log` is set.
+let log = null;
+const heard = (r) => log?.push(r);
+const summary = (requests) => ({
+  bytes: requests.reduce((n, r) => n + r.bytes, 0),
+  bodyBytes: requests.reduce((n, r) => n + r.body, 0),
+  requests: requests.map((r) => `${r.line.split(" ")[1]} ${r.status} ${r.coding} ${r.bytes}`),
+});
+
+// The service worker has kept every file it keeps (the first visit is over then).
+const cacheFilled = (page) =>
+  quietEvaluate(page, async () => {
+    const keys = await caches.keys();
+    if (keys.length !== 1 || !navigator.serviceWorker.controller) return false;
+    return (await (await caches.open(keys[0])).keys()).length;
+  });
+
+// One visit in a browser started for it (`context` null) or in a new tab of a running one.
+async function visit(profile, { first, context = null }) {
+  const own = !context;
+  if (own) context = await launch(profile.dir);
+  const page = own ? context.pages()[0] || (await context.newPage()) : await context.newPage();
+  log = [];
+  await openGame(page);
+  const ms = await page.evaluate(() => shopfloor.firstFrameMs);
+  if (first) {
+    for (let i = 0; i < 200 && !(await cacheFilled(page)); ++i) await sleep(50);
+  }
+  await sleep(1000);  // anything late (icons, the service worker's own checks)
+  const requests = log;
+  log = null;
+  if (own) await context.close();
+  else await page.close();
+  return { ms, ...summary(requests) };
+}
+
+// Per load: a first visit in a fresh profile, a second after the browser was closed and
+// started again, a third in a new tab of that browser still running (as on a phone, where the
+// browser stays up and its GPU process with it).
+async function visits() {
+  const first = [], second = [], tab = [];
   for (let i = 0; i < loads; ++i) {
     const profile = newProfile();
-    const context = await launch(profile.dir);
-    const page = context.pages()[0] || (await context.newPage());
-    const lines = await openGame(page);
-    times.push(await page.evaluate(() => shopfloor.firstFrameMs));
-    started.push(...lines.filter((l) => l.includes("started")));
-    await context.close();
+    first.push(await visit(profile, { first: true }));
+    second.push(await visit(profile, { first: false }));
+    const running = await launch(profile.dir);
+    await visit(profile, { first: false, context: running });  // warms the new browser up
+    tab.push(await visit(profile, { first: false, context: running }));
+    await running.close();
     profile.remove();
   }
-  return { ms: times.map((t) => Math.round(t)), medianMs: Math.round(median(times)), started };
+  const figures = (v) => ({
+    firstFrameMs: v.map((x) => Math.round(x.ms)), medianFirstFrameMs: Math.round(median(v.map((x) => x.ms))),
+    wireBytes: median(v.map((x) => x.bytes)), bodyBytes: median(v.map((x) => x.bodyBytes)), requests: v[0].requests,
+  });
+  return { firstVisit: figures(first), secondVisit: figures(second), secondVisitBrowserRunning: figures(tab) };
 }
 
 // All eight shelves and their assistants, spawners at 3 s, the cashier hired, area 2 open.
@@ -98,9 +142,9 @@ async function fullShopFps() {
   };
 }
 
-const stop = await serve();
+const stop = await serve(pageDir, { onRequest: heard });
 try {
-  const report = { downloads: downloads(), firstFrame: await firstFrames(), fullShop: await fullShopFps() };
+  const report = { downloads: downloads(), ...(await visits()), fullShop: await fullShopFps() };
   console.log(JSON.stringify(report, null, 2));
 } finally {
   stop();

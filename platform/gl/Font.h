@@ -23,14 +23,43 @@ struct Glyph {
     Vector2 uvMin{0.0f}, uvMax{0.0f};
 };
 
+// A font baked ahead of time: its metrics and each glyph's distance field as Font::Load
+// makes them, so a front end can skip the bake at start (the page does: a tenth of a second
+// natively, more in a phone's browser).
+struct BakedGlyph {
+    uint32_t codepoint = 0;
+    float advance = 0;
+    Vector2 offset{0.0f};
+    uint16_t width = 0, height = 0;  // 0 for a glyph with no ink (the space)
+};
+
+struct BakedFont {
+    float ascent = 0, descent = 0, lineGap = 0;
+    std::vector<BakedGlyph> glyphs;  // in bake order
+    std::vector<uint8_t> distances;  // the glyphs' distance bytes one after another, rows bottom-up
+
+    std::vector<uint8_t> Write() const;
+    // False (with a line) for bytes that are cut short, do not add up, or come from a bake of
+    // another size or format.
+    bool Read(std::span<const uint8_t> bytes);
+    static bool IsBaked(std::span<const uint8_t> bytes);  // starts as Write's bytes do
+};
+
 class Font {
 public:
     static constexpr float kBakeSize = 48.0f;  // pixel height of the bake
     static constexpr int kPadding = 6;         // distance field reach beyond the outline, px
 
-    // Bakes ASCII, Latin-1 and a few symbols into `atlas`. False (with a line) when the
-    // bytes are no font or the atlas is full.
-    bool Load(std::span<const uint8_t> ttf, TextureAtlas& atlas);
+    // Bakes ASCII, Latin-1 and a few symbols of a TrueType font into `atlas`, or takes them
+    // from a baked font's bytes (BakedFont::Write). False (with a line) when the bytes are no
+    // font or the atlas is full.
+    bool Load(std::span<const uint8_t> bytes, TextureAtlas& atlas);
+    bool Load(const BakedFont& baked, TextureAtlas& atlas);
+    // The distance fields Load would make from a TrueType font; false (with a line) for bytes
+    // that are no font.
+    static bool Bake(std::span<const uint8_t> ttf, BakedFont& out);
+    // The code points Load bakes, in order.
+    static void BakedCodepoints(std::vector<uint32_t>& out);
     bool Loaded() const { return !glyphs_.empty(); }
 
     // The glyph for a code point; '?' for one not baked, null before Load.

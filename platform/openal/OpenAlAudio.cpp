@@ -18,8 +18,12 @@ namespace sf {
 namespace {
 
 // Opens the default device with stderr shut: on a machine without a sound card ALSA and
-// OpenAL print a dozen lines of their own, where one line of ours says it all.
+// OpenAL print a dozen lines of their own, where one line of ours says it all. The browser's
+// OpenAL prints nothing, and the page has no file system to shut stderr with.
 ALCdevice* OpenQuietly() {
+#ifdef __EMSCRIPTEN__
+    return alcOpenDevice(nullptr);
+#else
     std::fflush(stderr);
     const int saved = dup(2);
     const int null = open("/dev/null", O_WRONLY);
@@ -29,6 +33,7 @@ ALCdevice* OpenQuietly() {
     if (null >= 0) close(null);
     if (saved >= 0) close(saved);
     return device;
+#endif
 }
 
 }  // namespace

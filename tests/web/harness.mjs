@@ -5,6 +5,7 @@
 // Environment: SHOPFLOOR_PAGE_DIR (the built page), SHOPFLOOR_WEB_PORT, SHOPFLOOR_CHROMIUM (the
 // browser, e.g. a wrapper that pins it to two cores), SHOPFLOOR_WEB_DPR (device pixel ratio).
 import { spawn } from "node:child_process";
+import { once } from "node:events";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -19,17 +20,30 @@ export const pageUrl = `${origin}/index.html`;
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// python3's static server: serves .wasm as application/wasm; stopped by the returned function.
-export async function serve() {
-  if (!existsSync(join(pageDir, "index.html"))) throw new Error(`no page in ${pageDir}: build it first`);
-  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1",
-                                   "--directory", pageDir], { stdio: ["ignore", "ignore", "pipe"] });
-  let errors = "";
-  server.stderr.on("data", (d) => { errors = (errors + d).slice(-2000); });
+// The page's own server (scripts/serve-web.sh: compressed copies, wasm type, cache headers);
+// stopped by the returned function. `dir` serves another copy of the page; `onRequest` hears
+// of every request: { line, status, coding, bytes, body } (bytes on the wire, headers
+// included, and the body's).
+export async function serve(dir = pageDir, { onRequest } = {}) {
+  if (!existsSync(join(dir, "index.html"))) throw new Error(`no page in ${dir}: build it first`);
+  const args = ["--port", String(port), "--bind", "127.0.0.1", "--dir", dir];
+  if (!onRequest) args.push("--quiet");
+  const server = spawn(join(here, "../../scripts/serve-web.sh"), args, { stdio: ["ignore", "ignore", "pipe"] });
+  let errors = "", partial = "";
+  server.stderr.on("data", (d) => {
+    errors = (errors + d).slice(-2000);
+    if (!onRequest) return;
+    const lines = (partial + d).split("\n");
+    partial = lines.pop();
+    for (const l of lines) {
+      const m = /"([^"]*)" (\d+) (\S+) (\d+) (\d+)$/.exec(l);
+      if (m) onRequest({ line: m[1], status: Number(m[2]), coding: m[3], bytes: Number(m[4]), body: Number(m[5]) });
+    }
+  });
   for (let i = 0; i < 100; ++i) {
     if (server.exitCode !== null) throw new Error(`the page server stopped: ${errors}`);
     try {
-      if ((await fetch(pageUrl)).ok) return () => server.kill();
+      if ((await fetch(pageUrl)).ok) return () => { server.kill(); return once(server, "exit"); };
     } catch {
       // not listening yet
     }
@@ -85,7 +99,7 @@ export async function quietEvaluate(page, fn) {
     quietSessions.set(page, cdp);
   }
   const r = await cdp.send("Runtime.evaluate", {
-    expression: `(${fn})()`, returnByValue: true, userGesture: false,
+    expression: `(${fn})()`, returnByValue: true, awaitPromise: true, userGesture: false,
   });
   if (r.exceptionDetails) throw new Error(`the page threw: ${r.exceptionDetails.exception?.description ?? r.exceptionDetails.text}`);
   return r.result.value;

@@ -1,19 +1,53 @@
 // The browser build in headless Chromium at a phone's viewport (360×640 CSS pixels, device
-// pixel ratio 2, touch): the page comes up and draws the shop, a touch drag moves the player,
-// and money earned is still there after a reload and after the browser is closed and opened
-// again. Build the page first (scripts/build-web.sh); scripts/test.sh does both.
+// pixel ratio 2, touch), served by scripts/serve-web.sh: the page comes up and draws the shop,
+// a touch drag moves the player, money earned is still there after a reload, after the
+// browser is closed and opened again, and offline; the service worker keeps the page's files
+// and a new build replaces them without touching the saves; the manifest makes an
+// installable app. Then the server's headers. Build the page first (scripts/build-web.sh);
+// scripts/test.sh does both.
 import assert from "node:assert/strict";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, mkdirSync, writeFileSync } from "node:fs";
+import { request } from "node:http";
+import { tmpdir } from "node:os";
+import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import { after, before, describe, test } from "node:test";
 import { join } from "node:path";
 import { changedShare, colourCount, decodePng, pixel } from "./png.mjs";
 import {
-  Finger, audioStates, dismissTutorial, drag, launch, newProfile, openGame, pageDir, recordVibrations,
-  serve, sleep, state, walkTo, waitForShop,
+  Finger, audioStates, dismissTutorial, drag, launch, newProfile, openGame, origin, pageDir, pageUrl,
+  port, quietEvaluate, recordVibrations, serve, sleep, state, walkTo, waitForShop,
 } from "./harness.mjs";
 
 const shots = process.env.SHOPFLOOR_WEB_SHOTS || join(pageDir, "../page-test");
 mkdirSync(shots, { recursive: true });
+
+// The page's own files (not the compressed copies), and the version in its service worker.
+const pageFiles = () => readdirSync(pageDir).filter((f) => !/\.(gz|br)$/.test(f)).sort();
+const versionIn = (dir) => /const VERSION = "([^"]+)"/.exec(readFileSync(join(dir, "sw.js"), "utf8"))[1];
+
+// What the service worker has: its state, the caches, the files in the page's cache.
+const serviceWorker = (page) =>
+  quietEvaluate(page, async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    const keys = await caches.keys();
+    const files = [];
+    for (const key of keys)
+      for (const r of await (await caches.open(key)).keys()) files.push(new URL(r.url).pathname.slice(1));
+    return {
+      active: registration?.active?.state ?? null, controlled: Boolean(navigator.serviceWorker.controller),
+      keys, files: files.sort(),
+    };
+  });
+
+async function until(what, fn, timeout = 30000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await fn();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`not within ${timeout} ms: ${what}`);
+    await sleep(100);
+  }
+}
 
 async function screenshot(page, name) {
   const png = await page.screenshot();
@@ -22,7 +56,7 @@ async function screenshot(page, name) {
 }
 
 describe("the page in a phone's browser", { timeout: 240000 }, () => {
-  let stop, profile, context, page, finger, lines;
+  let stop, profile, context, page, finger, lines, earned;
 
   before(async () => {
     stop = await serve();
@@ -70,6 +104,17 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     assert.ok(share > 0.05, `the view followed the player (${(share * 100).toFixed(1)} % of pixels changed)`);
   });
 
+  test("the page installs its service worker, which keeps the files a start needs", async () => {
+    const sw = await until("the service worker is active and controls the page", async () => {
+      const s = await serviceWorker(page);
+      return s.active === "activated" && s.controlled && s.files.length > 0 ? s : null;
+    });
+    assert.deepEqual(sw.keys, [`shopfloor-${versionIn(pageDir)}`], "one cache, named after this build");
+    const needed = pageFiles().filter((f) => !/^(icon-512|icon-maskable|apple-touch-icon)|^sw\.js$/.test(f));
+    assert.deepEqual(sw.files, needed);
+    assert.ok(needed.some((f) => /^shopfloor\.[0-9a-f]{10}\.wasm$/.test(f)), needed.join(" "));
+  });
+
   test("a mouse drag walks the player too", async () => {
     const before = (await state(page)).player;
     await page.mouse.move(180, 460);
@@ -109,7 +154,7 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     await walkTo(page, finger, "Checkout/CashCounter/CashierPos");
     await page.waitForFunction(() => shopfloor.money > 0, null, { timeout: 90000, polling: 100 });
     await sleep(500);
-    const earned = (await state(page)).money;
+    earned = (await state(page)).money;
     await screenshot(page, "earned");
     const vibrations = await page.evaluate(() => window.vibrations);
     assert.ok(vibrations.length > 0, "serving and collecting vibrate");
@@ -130,6 +175,87 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     await screenshot(page, "reopened");
   });
 
+  test("with the browser offline, a reload starts the game and the saved money is there", async () => {
+    await context.setOffline(true);
+    try {
+      assert.equal(await quietEvaluate(page, () => navigator.onLine), false);
+      await page.reload();
+      await waitForShop(page);
+      const offline = (await state(page)).money;
+      assert.ok(offline >= earned, `offline: ${offline}, earned ${earned}`);
+      await screenshot(page, "offline");
+    } finally {
+      await context.setOffline(false);
+    }
+  });
+
+  test("a new build replaces the cache, drops the old one and keeps the saves", async () => {
+    const saves = () => quietEvaluate(page, () =>
+      JSON.stringify(Object.keys(localStorage).filter((k) => k.startsWith("shopfloor/")).sort().map((k) => [k, localStorage.getItem(k)])));
+    // Leave the game first (it saves on pagehide), so the saves stand still while we look.
+    await page.goto(`${origin}/robots.txt`);
+    const before = await saves();
+    assert.ok(before.includes("shopfloor/save/"), "the game has saved");
+    // The "new build": the same files with another version in the service worker.
+    const next = mkdtempSync(join(tmpdir(), "shopfloor-next-"));
+    cpSync(pageDir, next, { recursive: true });
+    const version = versionIn(pageDir);
+    writeFileSync(join(next, "sw.js"), readFileSync(join(next, "sw.js"), "utf8").replace(version, `${version}b`));
+    rmSync(join(next, "sw.js.gz"));
+    rmSync(join(next, "sw.js.br"));
+    await stop();
+    stop = await serve(next);
+    try {
+      // The update runs with the game left, so nothing but the update could change the saves.
+      await quietEvaluate(page, async () => (await navigator.serviceWorker.getRegistration()).update());
+      const sw = await until("the new build's cache is the only one", async () => {
+        const s = await serviceWorker(page);
+        return s.keys.length === 1 && s.keys[0] === `shopfloor-${version}b` && s.active === "activated" ? s : null;
+      });
+      assert.ok(sw.files.includes("index.html"));
+      assert.equal(await saves(), before, "the saves are as they were");
+      await page.goto(pageUrl);
+      await waitForShop(page);
+      assert.ok((await state(page)).money >= earned, "the money is still there");
+    } finally {
+      await stop();
+      stop = await serve();
+      rmSync(next, { recursive: true, force: true });
+    }
+  });
+
+  test("the manifest is valid, the app installable, and its icons load", async () => {
+    await openGame(page);
+    const cdp = await context.newCDPSession(page);
+    const { url, errors, data } = await cdp.send("Page.getAppManifest");
+    assert.equal(url, `${origin}/manifest.webmanifest`);
+    assert.deepEqual(errors, [], "Chromium reads the manifest without a complaint");
+    const manifest = JSON.parse(data);
+    assert.equal(manifest.name, "Shopfloor");
+    assert.ok(manifest.short_name && manifest.short_name.length <= 12, manifest.short_name);
+    assert.equal(manifest.display, "fullscreen");
+    assert.equal(manifest.orientation, "portrait");
+    for (const colour of [manifest.theme_color, manifest.background_color]) assert.match(colour, /^#[0-9a-f]{6}$/);
+    assert.ok(new URL(manifest.start_url, url).href.startsWith(new URL(manifest.scope, url).href));
+    const { installabilityErrors } = await until("the installability check", () =>
+      cdp.send("Page.getInstallabilityErrors").catch(() => null));
+    assert.deepEqual(installabilityErrors, [], "Chromium would install it");
+    const purposes = new Set();
+    for (const icon of manifest.icons) {
+      const response = await fetch(new URL(icon.src, url));
+      assert.equal(response.status, 200, icon.src);
+      assert.equal(response.headers.get("content-type"), "image/png");
+      const image = decodePng(Buffer.from(await response.arrayBuffer()));
+      assert.equal(`${image.width}x${image.height}`, icon.sizes, icon.src);
+      const corner = pixel(image, 0, 0)[3], middle = pixel(image, image.width >> 1, image.height >> 1)[3];
+      assert.equal(middle, 255, `${icon.src}: drawn in the middle`);
+      // A maskable icon fills its square (the phone cuts the shape); the other is rounded.
+      assert.equal(corner, icon.purpose === "maskable" ? 255 : 0, `${icon.src}: corner alpha`);
+      purposes.add(`${icon.purpose} ${icon.sizes}`);
+    }
+    for (const want of ["any 192x192", "any 512x512", "maskable 512x512"]) assert.ok(purposes.has(want), want);
+  });
+
   test("on a landscape screen the game keeps a centred portrait column", async () => {
     const wide = await context.newPage();
     await wide.setViewportSize({ width: 1280, height: 720 });
@@ -144,5 +270,76 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     assert.deepEqual(box.pixels, [810, 1440]);  // drawn at the device pixel ratio
     await wide.screenshot({ path: join(shots, "landscape.png") });
     await wide.close();
+  });
+});
+
+// A GET with exactly the headers given (node's fetch would add and undo its own encoding).
+function get(path, headers = {}) {
+  return new Promise((done, fail) => {
+    const req = request({ host: "127.0.0.1", port, path, headers }, (res) => {
+      const chunks = [];
+      res.on("data", (c) => chunks.push(c));
+      res.on("end", () => done({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    });
+    req.on("error", fail);
+    req.end();
+  });
+}
+
+describe("the page's server", { timeout: 30000 }, () => {
+  let stop;
+  before(async () => { stop = await serve(); });
+  after(async () => { await stop?.(); });
+
+  const wasm = () => pageFiles().find((f) => f.endsWith(".wasm"));
+  const raw = (name) => readFileSync(join(pageDir, name));
+
+  test("sends the copy the browser accepts, decoding to the file itself", async () => {
+    const cases = [
+      { accept: "gzip, deflate, br", coding: "br" },
+      { accept: "gzip", coding: "gzip" },
+      { accept: "br;q=0, gzip;q=0.5", coding: "gzip" },
+      { accept: "identity", coding: undefined },
+      { accept: undefined, coding: undefined },
+    ];
+    for (const name of [wasm(), "index.html", "sw.js"]) {
+      for (const c of cases) {
+        const r = await get(`/${name}`, c.accept === undefined ? {} : { "Accept-Encoding": c.accept });
+        const what = `${name} with ${c.accept}`;
+        assert.equal(r.status, 200, what);
+        assert.equal(r.headers["content-encoding"], c.coding, what);
+        assert.equal(r.headers.vary, "Accept-Encoding", what);
+        assert.equal(Number(r.headers["content-length"]), r.body.length, what);
+        const decoded = c.coding === "br" ? brotliDecompressSync(r.body) : c.coding === "gzip" ? gunzipSync(r.body) : r.body;
+        assert.ok(decoded.equals(raw(name)), `${what}: the copy is of this build`);
+      }
+    }
+  });
+
+  test("types and cache headers: hashed files for a year, the rest asked again", async () => {
+    const cases = [
+      { path: `/${wasm()}`, type: "application/wasm", cache: "public, max-age=31536000, immutable" },
+      { path: `/${pageFiles().find((f) => f.endsWith(".js") && f !== "sw.js")}`, type: "text/javascript; charset=utf-8", cache: "public, max-age=31536000, immutable" },
+      { path: "/", type: "text/html; charset=utf-8", cache: "no-cache" },
+      { path: "/sw.js", type: "text/javascript; charset=utf-8", cache: "no-cache" },
+      { path: "/manifest.webmanifest", type: "application/manifest+json", cache: "no-cache" },
+      { path: `/${pageFiles().find((f) => f.startsWith("icon-512"))}`, type: "image/png", cache: "public, max-age=31536000, immutable" },
+    ];
+    for (const c of cases) {
+      const r = await get(c.path, { "Accept-Encoding": "br" });
+      assert.equal(r.status, 200, c.path);
+      assert.equal(r.headers["content-type"], c.type, c.path);
+      assert.equal(r.headers["cache-control"], c.cache, c.path);
+      const again = await get(c.path, { "Accept-Encoding": "br", "If-None-Match": r.headers.etag });
+      assert.equal(again.status, 304, `${c.path}: unchanged costs no body`);
+      assert.equal(again.body.length, 0);
+    }
+  });
+
+  test("answers 404 outside the page and for the compressed copies' own names", async () => {
+    for (const path of ["/nothing.js", "/index.html.gz", "/sw.js.br", "/../CMakeLists.txt", "/%2e%2e/CMakeLists.txt"]) {
+      const r = await get(path);
+      assert.equal(r.status, 404, path);
+    }
   });
 });

@@ -129,5 +129,73 @@ TEST(FontLoad, BytesThatAreNoFontAreRefusedWithALine) {
     EXPECT_EQ(font.Find('A'), nullptr);
 }
 
+// The page bakes its font ahead (BakedFont): loading those bytes must give the very glyphs and
+// atlas pixels a bake at start gives.
+TEST_F(FontTest, AFontBakedAheadLoadsAsTheBakeAtStart) {
+    std::vector<uint8_t> ttf;
+    ASSERT_TRUE(ReadBinaryFile(kFontPath, ttf));
+    BakedFont baked;
+    ASSERT_TRUE(Font::Bake(ttf, baked));
+    const std::vector<uint8_t> bytes = baked.Write();
+    EXPECT_LT(bytes.size(), baked.distances.size() + 64 * baked.glyphs.size());
+    TextureAtlas again(1024, 1024);
+    Font loaded;
+    ASSERT_TRUE(loaded.Load(bytes, again));
+    ASSERT_EQ(loaded.GlyphCount(), font.GlyphCount());
+    EXPECT_EQ(loaded.Ascent(), font.Ascent());
+    EXPECT_EQ(loaded.LineHeight(), font.LineHeight());
+    for (uint32_t cp : {uint32_t(' '), uint32_t('A'), uint32_t('g'), 0x20ACu, 0x2713u}) {
+        const Glyph* a = font.Find(cp);
+        const Glyph* b = loaded.Find(cp);
+        EXPECT_EQ(b->codepoint, a->codepoint);
+        EXPECT_EQ(b->advance, a->advance);
+        EXPECT_EQ(b->offset, a->offset);
+        EXPECT_EQ(b->size, a->size);
+        EXPECT_EQ(b->uvMin, a->uvMin);
+    }
+    EXPECT_TRUE(again.Pixels() == atlas.Pixels()) << "the same distance fields in the atlas";
+}
+
+TEST(FontLoad, BakedBytesThatAreCutOrOfAnotherBakeAreRefusedWithALine) {
+    BakedFont baked;
+    baked.ascent = 40;
+    baked.glyphs = {{'A', 30, {1, 2}, 3, 2}, {' ', 12, {0, 0}, 0, 0}};
+    baked.distances = {1, 2, 3, 4, 5, 6};
+    const std::vector<uint8_t> good = baked.Write();
+    {
+        BakedFont back;
+        ASSERT_TRUE(back.Read(good));
+        EXPECT_EQ(back.distances, baked.distances);
+        EXPECT_EQ(back.glyphs.size(), 2u);
+    }
+    auto cut = [&](size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + n); };
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+    std::vector<uint8_t> otherSize = good;
+    otherSize[8] ^= 1;  // the bake size
+    std::vector<uint8_t> manyGlyphs = good;
+    manyGlyphs[28] = 0xFF;  // the glyph count
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* line;
+    } cases[] = {
+        {"only the magic", cut(4), "cut short"},
+        {"no glyph list", cut(32), "cut short"},
+        {"half the distances", cut(good.size() - 3), "do not add up"},
+        {"a byte too many", longer, "do not add up"},
+        {"another bake size", otherSize, "another version"},
+        {"a count past the end", manyGlyphs, "cut short"},
+    };
+    for (const auto& c : cases) {
+        TextureAtlas atlas(64, 64);
+        Font font;
+        ScopedLogCapture log;
+        EXPECT_FALSE(font.Load(c.bytes, atlas)) << c.what;
+        EXPECT_TRUE(log.Contains(c.line)) << c.what;
+        EXPECT_FALSE(font.Loaded()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace sf
