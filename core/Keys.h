@@ -1,7 +1,9 @@
 // Every save and preference key the game reads or writes, in one table: the key's stem (from
-// Constants), the store that keeps it, its type, what a missing key reads as, and whether it
-// is per area (the stem followed by the area number). Readers and writers name keys only
-// through these entries; kAllKeys lists them all for whoever checks a whole save.
+// Constants), the store that keeps it, its type, what a missing key reads as, whether it is
+// per area (the stem followed by the area number), and the range a stored number must lie in.
+// Readers and writers name keys only through these entries; kAllKeys lists them all for
+// whoever checks a whole save, and SavedRange hands the ranges to the stores, which check
+// every number they load and read against them.
 #pragma once
 
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "core/Constants.h"
 #include "core/Enums.h"
+#include "platform/Store.h"
 
 namespace sf {
 
@@ -21,7 +24,10 @@ struct KeySpec {
     KeyType type;
     double fallback;  // what a missing key reads as, and the first-run value (a bool: 0 or 1)
     bool perArea;
-    // Room for the key's valid range (minimum, maximum), checked when a save is loaded.
+    // The valid values of a stored number (each element of an int array); one outside is read
+    // as the nearest valid one, or as `fallback` when it has none (NaN, an infinity).
+    double lowest;
+    double highest;
 
     // The key of a game-wide entry.
     std::string_view Name() const { return stem; }
@@ -40,69 +46,74 @@ using T = KeyType;
 inline constexpr bool kGame = false, kArea = true;
 
 // Save store: the progress.
-inline constexpr KeySpec TutorialIndex{Constants::TutorialIndex, S::Save, T::Int, 0, kGame};
-inline constexpr KeySpec Money{"money", S::Save, T::Int, 0, kGame};
-inline constexpr KeySpec PlayerCapacity{"PC", S::Save, T::Int, 8, kGame};     // items carried
-inline constexpr KeySpec PlayerPickUp{"PP", S::Save, T::Float, 0.65, kGame};  // s per item
+inline constexpr KeySpec TutorialIndex{Constants::TutorialIndex, S::Save, T::Int, 0, kGame, 0, 8};
+inline constexpr KeySpec Money{"money", S::Save, T::Int, 0, kGame, 0, 2147483647};
+inline constexpr KeySpec PlayerCapacity{"PC", S::Save, T::Int, 8, kGame, 1, 1000};  // items carried
+inline constexpr KeySpec PlayerPickUp{"PP",  S::Save, T::Float, 0.65,
+                                      kGame, 0.01,    10};  // s per item
 // The magnet level (3 … 8); the reach's radius is this times the player's reachScale.
-inline constexpr KeySpec PlayerReach{"PR", S::Save, T::Float, 3.0, kGame};
-inline constexpr KeySpec AssistantRadius{Constants::hr1, S::Save, T::Float, 3.5, kGame};
-inline constexpr KeySpec AssistantSpeed{Constants::hs1, S::Save, T::Float, 3, kGame};
-inline constexpr KeySpec AssistantCapacity{Constants::hc1, S::Save, T::Int, 3, kGame};
-inline constexpr KeySpec PriceLadder{Constants::price, S::Save, T::IntArray, 0, kArea};
-inline constexpr KeySpec ShelvesBought{Constants::unlockNum, S::Save, T::Int, 0, kArea};
-inline constexpr KeySpec SpawnTime1{Constants::c1, S::Save, T::Float, 11, kArea};
-inline constexpr KeySpec SpawnTime2{Constants::c2, S::Save, T::Float, 11, kArea};
-inline constexpr KeySpec AssistantsUnlocked{Constants::numberOfAssitantUnlocked, S::Save, T::Int, 0,
-                                            kArea};
+inline constexpr KeySpec PlayerReach{"PR", S::Save, T::Float, 3.0, kGame, 1, 20};
+inline constexpr KeySpec AssistantRadius{Constants::hr1, S::Save, T::Float, 3.5, kGame, 0.1, 50};
+inline constexpr KeySpec AssistantSpeed{Constants::hs1, S::Save, T::Float, 3, kGame, 0.1, 50};
+inline constexpr KeySpec AssistantCapacity{Constants::hc1, S::Save, T::Int, 3, kGame, 1, 1000};
+inline constexpr KeySpec PriceLadder{Constants::price, S::Save, T::IntArray, 0, kArea, 0, 1e9};
+inline constexpr KeySpec ShelvesBought{Constants::unlockNum, S::Save, T::Int, 0, kArea, 0,
+                                       kProductCount - 1};
+inline constexpr KeySpec SpawnTime1{Constants::c1, S::Save, T::Float, 11, kArea, 0.5, 600};
+inline constexpr KeySpec SpawnTime2{Constants::c2, S::Save, T::Float, 11, kArea, 0.5, 600};
+inline constexpr KeySpec AssistantsUnlocked{
+    Constants::numberOfAssitantUnlocked, S::Save, T::Int, 0, kArea, 0, kProductCount};
 // That product's shelf is bought; that shelf's assistant is hired (product order).
 inline constexpr KeySpec ShelfBought[kProductCount] = {
-    {Constants::apple, S::Save, T::Bool, 0, kArea},
-    {Constants::milk, S::Save, T::Bool, 0, kArea},
-    {Constants::water, S::Save, T::Bool, 0, kArea},
-    {Constants::cereal, S::Save, T::Bool, 0, kArea},
-    {Constants::banana, S::Save, T::Bool, 0, kArea},
-    {Constants::egg, S::Save, T::Bool, 0, kArea},
-    {Constants::fish, S::Save, T::Bool, 0, kArea},
-    {Constants::meat, S::Save, T::Bool, 0, kArea}};
+    {Constants::apple, S::Save, T::Bool, 0, kArea, 0, 1},
+    {Constants::milk, S::Save, T::Bool, 0, kArea, 0, 1},
+    {Constants::water, S::Save, T::Bool, 0, kArea, 0, 1},
+    {Constants::cereal, S::Save, T::Bool, 0, kArea, 0, 1},
+    {Constants::banana, S::Save, T::Bool, 0, kArea, 0, 1},
+    {Constants::egg, S::Save, T::Bool, 0, kArea, 0, 1},
+    {Constants::fish, S::Save, T::Bool, 0, kArea, 0, 1},
+    {Constants::meat, S::Save, T::Bool, 0, kArea, 0, 1}};
 inline constexpr KeySpec AssistantHired[kProductCount] = {
-    {Constants::appled, S::Save, T::Bool, 0, kArea},
-    {Constants::milkd, S::Save, T::Bool, 0, kArea},
-    {Constants::waterd, S::Save, T::Bool, 0, kArea},
-    {Constants::cereald, S::Save, T::Bool, 0, kArea},
-    {Constants::bananad, S::Save, T::Bool, 0, kArea},
-    {Constants::eggd, S::Save, T::Bool, 0, kArea},
-    {Constants::fishd, S::Save, T::Bool, 0, kArea},
-    {Constants::meatd, S::Save, T::Bool, 0, kArea}};
+    {Constants::appled, S::Save, T::Bool, 0, kArea, 0, 1},
+    {Constants::milkd, S::Save, T::Bool, 0, kArea, 0, 1},
+    {Constants::waterd, S::Save, T::Bool, 0, kArea, 0, 1},
+    {Constants::cereald, S::Save, T::Bool, 0, kArea, 0, 1},
+    {Constants::bananad, S::Save, T::Bool, 0, kArea, 0, 1},
+    {Constants::eggd, S::Save, T::Bool, 0, kArea, 0, 1},
+    {Constants::fishd, S::Save, T::Bool, 0, kArea, 0, 1},
+    {Constants::meatd, S::Save, T::Bool, 0, kArea, 0, 1}};
 
 // Preference store: flags, settings and what stands in the shop.
-inline constexpr KeySpec FirstCustomer{Constants::FirstCustomer, S::Prefs, T::Int, 0, kGame};
-inline constexpr KeySpec GameOpened{Constants::GameOpened, S::Prefs, T::Int, 0, kGame};
-inline constexpr KeySpec CurrentArea{Constants::CurrentArea, S::Prefs, T::Int, 1, kGame};
-inline constexpr KeySpec Sound{Constants::Sound, S::Prefs, T::Int, 0, kGame};    // 1: muted
-inline constexpr KeySpec Haptic{Constants::Haptic, S::Prefs, T::Int, 0, kGame};  // 1: off
-inline constexpr KeySpec AssistantsBought{Constants::DeliveryManIndex, S::Prefs, T::Int, 0, kArea};
-inline constexpr KeySpec CashierHired{Constants::Cashier, S::Prefs, T::Int, 0, kArea};
-inline constexpr KeySpec AssistantsHiredAllAreas{"Dboy", S::Prefs, T::Int, 0, kGame};
+inline constexpr KeySpec FirstCustomer{Constants::FirstCustomer, S::Prefs, T::Int, 0, kGame, 0, 1};
+inline constexpr KeySpec GameOpened{Constants::GameOpened, S::Prefs, T::Int, 0, kGame, 0, 1};
+inline constexpr KeySpec CurrentArea{Constants::CurrentArea, S::Prefs, T::Int, 1, kGame, 1, 3};
+inline constexpr KeySpec Sound{Constants::Sound, S::Prefs, T::Int, 0, kGame, 0, 1};    // 1: muted
+inline constexpr KeySpec Haptic{Constants::Haptic, S::Prefs, T::Int, 0, kGame, 0, 1};  // 1: off
+inline constexpr KeySpec AssistantsBought{
+    Constants::DeliveryManIndex, S::Prefs, T::Int, 0, kArea, 0, kProductCount};
+inline constexpr KeySpec CashierHired{Constants::Cashier, S::Prefs, T::Int, 0, kArea, 0, 1};
+inline constexpr KeySpec AssistantsHiredAllAreas{"Dboy", S::Prefs, T::Int,           0,
+                                                 kGame,  0,        3 * kProductCount};
 // Upgrade steps bought, each the index of its ladder's next price; shared by the three areas.
-inline constexpr KeySpec AssistantSpeedSteps{"DS1Price", S::Prefs, T::Int, 0, kGame};
-inline constexpr KeySpec AssistantCapacitySteps{"DC1Price", S::Prefs, T::Int, 0, kGame};
-inline constexpr KeySpec AssistantMagnetSteps{"DR1Price", S::Prefs, T::Int, 0, kGame};
-inline constexpr KeySpec PlayerMagnetSteps{"PRPrice", S::Prefs, T::Int, 0, kGame};
-inline constexpr KeySpec PlayerPickUpSteps{"PPPrice", S::Prefs, T::Int, 0, kGame};
-inline constexpr KeySpec PlayerCapacitySteps{"PCPrice", S::Prefs, T::Int, 0, kGame};
-inline constexpr KeySpec AreaOpened{Constants::Area, S::Prefs, T::Int, 0, kArea};
-inline constexpr KeySpec AreaPrepared{Constants::AreaLoaded, S::Prefs, T::Int, 0, kArea};
-inline constexpr KeySpec TruckAppearTime{Constants::DeliveryTruckAppearTime, S::Prefs, T::Int, 30,
-                                         kArea};
-inline constexpr KeySpec DeskBills{"CashCounter", S::Prefs, T::Int, 0,
-                                   kArea};  // the counter's name
+// The ladders' readers check the index against their length; 100 is past any ladder.
+inline constexpr KeySpec AssistantSpeedSteps{"DS1Price", S::Prefs, T::Int, 0, kGame, 0, 100};
+inline constexpr KeySpec AssistantCapacitySteps{"DC1Price", S::Prefs, T::Int, 0, kGame, 0, 100};
+inline constexpr KeySpec AssistantMagnetSteps{"DR1Price", S::Prefs, T::Int, 0, kGame, 0, 100};
+inline constexpr KeySpec PlayerMagnetSteps{"PRPrice", S::Prefs, T::Int, 0, kGame, 0, 100};
+inline constexpr KeySpec PlayerPickUpSteps{"PPPrice", S::Prefs, T::Int, 0, kGame, 0, 100};
+inline constexpr KeySpec PlayerCapacitySteps{"PCPrice", S::Prefs, T::Int, 0, kGame, 0, 100};
+inline constexpr KeySpec AreaOpened{Constants::Area, S::Prefs, T::Int, 0, kArea, 0, 1};
+inline constexpr KeySpec AreaPrepared{Constants::AreaLoaded, S::Prefs, T::Int, 0, kArea, 0, 1};
+inline constexpr KeySpec TruckAppearTime{
+    Constants::DeliveryTruckAppearTime, S::Prefs, T::Int, 30, kArea, 0, 3600};
+// The stem is the cash counter's object name.
+inline constexpr KeySpec DeskBills{"CashCounter", S::Prefs, T::Int, 0, kArea, 0, 1000};
 // Items on that product's shelf (product order; the stems are ProductTypeName's).
 inline constexpr KeySpec ShelfItems[kProductCount] = {
-    {"Type01", S::Prefs, T::Int, 0, kArea}, {"Type02", S::Prefs, T::Int, 0, kArea},
-    {"Type03", S::Prefs, T::Int, 0, kArea}, {"Type04", S::Prefs, T::Int, 0, kArea},
-    {"Type05", S::Prefs, T::Int, 0, kArea}, {"Type06", S::Prefs, T::Int, 0, kArea},
-    {"Type07", S::Prefs, T::Int, 0, kArea}, {"Type08", S::Prefs, T::Int, 0, kArea}};
+    {"Type01", S::Prefs, T::Int, 0, kArea, 0, 100}, {"Type02", S::Prefs, T::Int, 0, kArea, 0, 100},
+    {"Type03", S::Prefs, T::Int, 0, kArea, 0, 100}, {"Type04", S::Prefs, T::Int, 0, kArea, 0, 100},
+    {"Type05", S::Prefs, T::Int, 0, kArea, 0, 100}, {"Type06", S::Prefs, T::Int, 0, kArea, 0, 100},
+    {"Type07", S::Prefs, T::Int, 0, kArea, 0, 100}, {"Type08", S::Prefs, T::Int, 0, kArea, 0, 100}};
 
 }  // namespace Keys
 
@@ -162,5 +173,11 @@ inline constexpr const KeySpec* kAllKeys[] = {&Keys::TutorialIndex,
                                               &Keys::ShelfItems[5],
                                               &Keys::ShelfItems[6],
                                               &Keys::ShelfItems[7]};
+
+// The range of a stored key of the save store or of the preference store: a game-wide entry's
+// stem, or a per-area entry's stem and the digit 1, 2 or 3. False for a key the table does not
+// hold. The game gives these to its stores (KeyValueStore::UseRanges).
+bool SavedRange(std::string_view key, ValueRange& out);
+bool PreferenceRange(std::string_view key, ValueRange& out);
 
 }  // namespace sf

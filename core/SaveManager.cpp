@@ -7,6 +7,7 @@
 #include "money/CashManager.h"
 #include "orders/TruckManager.h"
 #include "platform/Inspector.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "staff/AssistantUpdateManager.h"
@@ -22,8 +23,19 @@ const float kFirstRunRadius = Keys::AssistantRadius.Float();
 void SaveManager::Awake() {
     Instance = this;
     if (!data) return;
-    const std::string loaded = Keys::AreaPrepared.For(data->areaNumber);
-    if (!GetWorld().GetServices().Prefs().HasKey(loaded)) Reset();
+    Services& services = GetWorld().GetServices();
+    const int area = data->areaNumber;
+    const std::string loaded = Keys::AreaPrepared.For(area);
+    if (services.Prefs().HasKey(loaded)) return;
+    // The mark lives in the other store: with the preferences lost and the progress kept, a
+    // reset would write a fresh area over the player's saved one.
+    if (services.Saves().HasKey(Keys::ShelfBought[0].For(area))) {
+        LogLine("save", "area " + std::to_string(area) +
+                            " is saved but its preference mark is missing; keeping the progress");
+        services.Prefs().SetInt(loaded, 1);
+        return;
+    }
+    Reset();
 }
 
 void SaveManager::OnDestroy() {
@@ -91,6 +103,9 @@ void SaveManager::SaveData() {
     if (!data) return;
     Services& services = GetWorld().GetServices();
     SaveStore& saves = services.Saves();
+    // A save point: what earlier writes could not make last is tried again first.
+    saves.Retry();
+    services.Prefs().Retry();
     const int area = data->areaNumber;
 
     for (ProductType t : kAllProducts)

@@ -1,7 +1,9 @@
 // The typed stores over their backends: reads from the cache, writes through at once.
 #include "platform/Store.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "platform/Log.h"
@@ -25,6 +27,16 @@ const char* WithArticle(StoreType type) {
             return "an int array";
     }
     return "a value";
+}
+
+// A number as people write it: -1000, 2147483647, 0.5, inf.
+std::string Number(double v) {
+    char buf[64];
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
 }
 
 std::string Quoted(std::string_view key) {
@@ -62,10 +74,102 @@ void KeyValueStore::UseBackend(std::unique_ptr<StoreBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<MemoryBackend>();
     values_.clear();
     std::vector<StoreEntry> entries;
-    if (!backend_->LoadAll(entries))
-        LogLine(tag_, "cannot read the stored values; starting from what could be read");
+    // What could not be read may still be there: writing now could put fresh values over
+    // the player's saved ones, so nothing is written to this backend for the run.
+    readable_ = backend_->LoadAll(entries);
+    if (!readable_)
+        LogLine(tag_,
+                "cannot read the stored values; playing on what could be read, and "
+                "writing nothing over the rest");
     // Later entries win, as a backend that appends would have it.
     for (auto& e : entries) values_.insert_or_assign(std::move(e.key), std::move(e.value));
+    unsaved_.clear();
+    CheckAll();
+    UpdateTrouble();
+}
+
+void KeyValueStore::UseRanges(RangeLookup lookup) {
+    ranges_ = lookup;
+    CheckAll();
+    UpdateTrouble();
+}
+
+void KeyValueStore::CheckAll() {
+    if (!ranges_) return;
+    for (auto& [key, value] : values_)
+        if (PutInRange(key, value)) WriteThrough(key);
+}
+
+bool KeyValueStore::PutInRange(std::string_view key, StoreValue& value) const {
+    ValueRange range;
+    if (!ranges_ || !ranges_(key, range)) return false;
+    // The value to use for `v`, or none when `v` is valid.
+    auto valid = [&range](double v) {
+        return std::isfinite(v) && v >= range.lowest && v <= range.highest;
+    };
+    auto use = [&range](double v) {
+        return std::isfinite(v) ? std::clamp(v, range.lowest, range.highest) : range.fallback;
+    };
+    auto report = [&](double v, double used, std::string_view where) {
+        LogLine(tag_, "key " + Quoted(key) + " holds " + Number(v) + std::string(where) +
+                          ", outside " + Number(range.lowest) + " to " + Number(range.highest) +
+                          "; using " + Number(used));
+    };
+    if (auto* i = std::get_if<int32_t>(&value); i && !valid(*i)) {
+        const double used = use(*i);
+        report(*i, used, "");
+        *i = static_cast<int32_t>(used);
+        return true;
+    }
+    if (auto* f = std::get_if<float>(&value); f && !valid(*f)) {
+        const double used = use(*f);
+        report(*f, used, "");
+        *f = static_cast<float>(used);
+        return true;
+    }
+    if (auto* list = std::get_if<std::vector<int32_t>>(&value)) {
+        bool changed = false;
+        for (size_t k = 0; k < list->size(); ++k) {
+            int32_t& e = (*list)[k];
+            if (valid(e)) continue;
+            const double used = use(e);
+            if (!changed) report(e, used, " at " + std::to_string(k));
+            e = static_cast<int32_t>(used);
+            changed = true;
+        }
+        return changed;
+    }
+    return false;
+}
+
+bool KeyValueStore::WriteThrough(std::string_view key) {
+    const auto it = values_.find(key);
+    const bool lasting =
+        readable_ && (it != values_.end() ? backend_->Put(key, it->second) : backend_->Delete(key));
+    if (lasting) {
+        if (const auto u = unsaved_.find(key); u != unsaved_.end()) unsaved_.erase(u);
+    } else if (unsaved_.find(key) == unsaved_.end()) {
+        unsaved_.emplace(key);
+    }
+    return lasting;
+}
+
+bool KeyValueStore::Retry() {
+    if (trouble_) backend_->Recover();
+    // Copied first: each write changes the set. Only while failing, so the copy is rare.
+    const std::vector<std::string> keys(unsaved_.begin(), unsaved_.end());
+    for (const std::string& key : keys)
+        if (!WriteThrough(key)) break;  // the trouble goes on; the next save point tries again
+    UpdateTrouble();
+    return unsaved_.empty();
+}
+
+void KeyValueStore::UpdateTrouble() {
+    const char* now = readable_ ? backend_->Trouble() : store_trouble::Unreadable;
+    if (!now && !unsaved_.empty()) now = store_trouble::WriteFailed;
+    if (now == trouble_) return;
+    if (!now) LogLine(tag_, "writes last again; every value is saved");
+    trouble_ = now;
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
@@ -81,14 +185,20 @@ void KeyValueStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    backend_->Delete(key);
+    if (WriteThrough(key) && !unsaved_.empty()) Retry();
+    UpdateTrouble();
 }
 
 const StoreValue* KeyValueStore::Find(std::string_view key, StoreType type) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return nullptr;
     const StoreType held = TypeOf(it->second);
-    if (held == type) return &it->second;
+    if (held == type) {
+        // Held values were checked when loaded; this catches what was written since (tools,
+        // scenarios, a wallet that went below 0).
+        PutInRange(key, it->second);
+        return &it->second;
+    }
     if (warned_.find(key) == warned_.end()) {
         warned_.emplace(key);
         LogLine(tag_, "key " + Quoted(key) + " holds " + WithArticle(held) + ", read as " +
@@ -122,11 +232,15 @@ void KeyValueStore::Put(std::string_view key, StoreValue value) {
     if (it == values_.end()) {
         it = values_.emplace(std::string(key), std::move(value)).first;
     } else {
-        // Saving code rewrites whole sets of keys; unchanged ones need no disk write.
-        if (it->second == value) return;
+        // Saving code rewrites whole sets of keys; unchanged ones need no disk write, unless
+        // their last write did not last.
+        if (it->second == value && (unsaved_.empty() || unsaved_.find(key) == unsaved_.end()))
+            return;
         it->second = std::move(value);
     }
-    backend_->Put(key, it->second);
+    // A write that lasts after failures carries the values that did not last with it.
+    if (WriteThrough(key) && !unsaved_.empty()) Retry();
+    if (trouble_ || !unsaved_.empty()) UpdateTrouble();
 }
 
 // --- SaveStore ---

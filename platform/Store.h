@@ -41,7 +41,41 @@ public:
     virtual bool LoadAll(std::vector<StoreEntry>& out) = 0;  // appends every stored value
     virtual bool Put(std::string_view key, const StoreValue& value) = 0;  // lasting on return
     virtual bool Delete(std::string_view key) = 0;  // deleting a missing key succeeds
+    // Why writes do not last now, in a word for the player ("read-only", "disk full"); null
+    // while they do. Known before any write for a save opened read-only or kept in memory.
+    virtual const char* Trouble() const { return nullptr; }
+    // At a save point, before failed writes are tried again: a chance to get out of trouble
+    // that no write alone can end (a file opened read-only).
+    virtual void Recover() {}
 };
+
+// The words a backend gives for its trouble; one array each in the whole program, so a
+// pointer compare tells a change.
+namespace store_trouble {
+inline constexpr char ReadOnly[] = "read-only";
+inline constexpr char DiskFull[] = "disk full";
+inline constexpr char Locked[] = "locked";
+inline constexpr char NoAccess[] = "no access";
+inline constexpr char DiskError[] = "disk error";
+inline constexpr char NoFolder[] = "no folder";
+inline constexpr char Damaged[] = "damaged";
+inline constexpr char StorageFull[] = "storage full";
+inline constexpr char NoStorage[] = "no storage";
+inline constexpr char WriteFailed[] = "write failed";
+inline constexpr char Unreadable[] = "unreadable";  // the stored values could not be read
+}  // namespace store_trouble
+
+// The valid values of a stored number. A value outside them is read as the nearest valid one,
+// or as `fallback` when it has none (NaN, an infinity), with one line naming the key, the value
+// and what is used instead. Int arrays are checked element by element.
+struct ValueRange {
+    double lowest = 0;
+    double highest = 0;
+    double fallback = 0;
+};
+// Fills `out` with the range of `key` and returns true; false for a key without one. The game
+// installs its table of keys (core/Keys.h) this way: the platform knows no key names.
+using RangeLookup = bool (*)(std::string_view key, ValueRange& out);
 
 // The cache and write-through shared by both stores; `tag` starts their log lines.
 class KeyValueStore {
@@ -54,6 +88,19 @@ public:
     // Replaces the backend and reloads every value from it; null means a fresh memory backend.
     void UseBackend(std::unique_ptr<StoreBackend> backend);
     StoreBackend& Backend() { return *backend_; }
+
+    // Saving: a value whose write failed stays here and is written again at the next write of
+    // any key, and at each Retry (the game's save points), until it lasts.
+    // Why values do not last now (the backend's word); null when every value is lasting.
+    const char* Trouble() const { return trouble_; }
+    size_t UnsavedCount() const { return unsaved_.size(); }
+    // Writes every value that did not last yet; true when all of them last now.
+    bool Retry();
+
+    // Validation: every value this store holds is checked against `lookup` at once, again
+    // whenever a backend loads, and at each typed read; one outside its range is put right here
+    // and, when loading, on disk too.
+    void UseRanges(RangeLookup lookup);
 
     bool HasKey(std::string_view key) const;
     // The value under `key` whatever its type, or null; for tools that print stored values.
@@ -72,11 +119,20 @@ protected:
 private:
     bool CheckKey(std::string_view key, const char* what) const;
     void WarnOnce(std::string_view key, const std::string& message) const;
+    bool WriteThrough(std::string_view key);  // the cached value (or its absence) to the backend
+    void UpdateTrouble();
+    bool PutInRange(std::string_view key, StoreValue& value) const;  // true when it changed
+    void CheckAll();  // every value held, the changed ones written through
 
     const char* tag_;
     std::unique_ptr<StoreBackend> backend_;
-    std::map<std::string, StoreValue, std::less<>> values_;
+    // Mutable: a read puts a value outside its range right where it is held.
+    mutable std::map<std::string, StoreValue, std::less<>> values_;
+    RangeLookup ranges_ = nullptr;
+    bool readable_ = true;  // the backend's values were read; else nothing is written to it
     mutable std::set<std::string, std::less<>> warned_;  // keys already reported
+    std::set<std::string, std::less<>> unsaved_;         // written here, not yet lasting
+    const char* trouble_ = nullptr;
 };
 
 // The save store: progress under string keys, five value types kept apart.

@@ -1,6 +1,8 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "platform/EventSystem.h"
 #include "platform/Log.h"
@@ -10,6 +12,16 @@
 #include "platform/Tween.h"
 
 namespace sf {
+
+namespace {
+
+std::string FormatScale(float scale) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(scale));
+    return buf;
+}
+
+}  // namespace
 
 World::World(WorldConfig config)
     : random(config.seed),
@@ -385,6 +397,15 @@ void World::ProcessDestroyQueue() {
 // ---------------------------------------------------------------- frame loop
 
 void World::Tick(int64_t realTicks) {
+    // The time scale is a plain field anyone may set; a bad value is put right once, here.
+    if (time.timeScale != usedTimeScale_) {
+        const float used = ClampTimeScale(time.timeScale, usedTimeScale_);
+        if (used != time.timeScale)
+            LogLine("time", "time scale " + FormatScale(time.timeScale) + " is not usable; using " +
+                                FormatScale(used) + " (0 to " + FormatScale(kMaxTimeScale) + ")");
+        time.timeScale = used;
+        usedTimeScale_ = used;
+    }
     const FrameAdvance adv = clock_.Advance(realTicks, time.timeScale);
     ++time.frameCount;
     time.unscaledDeltaTime = static_cast<float>(TicksToSeconds(adv.realTicks));

@@ -40,7 +40,7 @@ struct Time {
     float deltaTime = 0;          // game seconds of this frame; the fixed step in FixedUpdate
     float unscaledDeltaTime = 0;  // real seconds of this frame
     float fixedDeltaTime = kFixedDeltaTime;
-    float timeScale = 1;      // game time runs this much faster than real time; >= 0
+    float timeScale = 1;      // game time runs this much faster; 0 … kMaxTimeScale, never NaN
     double time = 0;          // game seconds since start, at the start of this frame
     double unscaledTime = 0;  // real seconds since start
     uint64_t frameCount = 0;
@@ -94,6 +94,8 @@ public:
     // Frame loop.
     void Tick(int64_t realTicks);
     void TickSeconds(double realSeconds) { Tick(SecondsToTicks(realSeconds)); }
+    // Game seconds the physics step cap has dropped so far (a huge time scale, long frames).
+    double DroppedGameSeconds() const { return TicksToSeconds(clock_.DroppedTicks()); }
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
 
@@ -137,6 +139,7 @@ private:
     ObjectRegistry registry_;
     RoutineScheduler routines_;
     FrameClock clock_;
+    float usedTimeScale_ = 1;  // the last time scale checked; a change is checked again
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<NavigationSystem> navigation_;

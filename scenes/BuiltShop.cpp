@@ -1,5 +1,8 @@
 #include "scenes/BuiltShop.h"
 
+#include <cstdint>
+#include <iterator>
+
 #include "core/Keys.h"
 #include "platform/Services.h"
 #include "platform/World.h"
@@ -13,6 +16,10 @@ void WriteBuiltShop(World& world, int area, float spawnSeconds) {
     for (const KeySpec& hired : Keys::AssistantHired) saves.SetBool(hired.For(area), true);
     saves.SetInt(Keys::ShelvesBought.For(area), 7);
     saves.SetInt(Keys::TutorialIndex.Name(), 8);  // a built shop has had its tutorial
+    // Every assistant hired: the count and the hiring index as the hires would leave them.
+    const auto assistants = static_cast<int32_t>(std::size(Keys::AssistantHired));
+    saves.SetInt(Keys::AssistantsUnlocked.For(area), assistants);
+    prefs.SetInt(Keys::AssistantsBought.For(area), assistants);
     saves.SetFloat(Keys::SpawnTime1.For(area), spawnSeconds);
     saves.SetFloat(Keys::SpawnTime2.For(area), spawnSeconds);
     prefs.SetInt(Keys::FirstCustomer.Name(), 1);

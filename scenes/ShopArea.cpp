@@ -15,6 +15,7 @@
 #include "core/DataManager.h"
 #include "core/Products.h"
 #include "core/SaveManager.h"
+#include "core/SaveNotice.h"
 #include "core/Tags.h"
 #include "customers/CashCounterManager.h"
 #include "customers/CashierPosManager.h"
@@ -357,6 +358,18 @@ void BuildHud(Scene& s, const AreaDesign& d, Built& b) {
     wallet->moneyText =
         UIText(s, panel, "MoneyText", {0.5f, 0.5f}, {30, 0}, {170, 70}, "0", 44, {1, 1, 1, 1});
     wallet->increaseAmount = d.billValue;
+
+    // Below the wallet, out of the joystick's way: shown only while progress is not saved.
+    auto* notice =
+        UIRect(s, hud->gameObject, "SaveNotice", {0.5f, 1.0f}, {0.5f, 0.5f}, {0, -140}, {600, 44})
+            ->gameObject->AddComponent<SaveNotice>();
+    Image* noticePanel = UIImage(s, notice->gameObject, "Panel", {0.5f, 0.5f}, {0, 0}, {600, 44},
+                                 {0.55f, 0.1f, 0.1f, 0.85f});
+    noticePanel->raycastTarget = false;
+    notice->panel = noticePanel->gameObject;
+    notice->label =
+        UIText(s, notice->panel, "Label", {0.5f, 0.5f}, {0, 0}, {580, 40}, "", 24, {1, 1, 1, 1});
+    notice->label->raycastTarget = false;
 }
 
 // The pick-up progress display: a ring over the pile the player is taking from.

@@ -2,6 +2,8 @@
 // The scene loader then moves on to the shop area played last.
 #include "core/AreaLoader.h"
 #include "core/GameInitialParameters.h"
+#include "core/Keys.h"
+#include "platform/Services.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
 #include "scenes/ShopArea.h"
@@ -21,6 +23,9 @@ void BuildStartupScene(Scene& scene) {
 }
 
 void RegisterGameScenes(World& world) {
+    // Every number the stores hold or read is checked against the key table's ranges.
+    world.GetServices().Saves().UseRanges(&SavedRange);
+    world.GetServices().Prefs().UseRanges(&PreferenceRange);
     world.RegisterScene(0, "Startup", BuildStartupScene);
     world.RegisterScene(1, "Area1", [](Scene& s) { BuildShopArea(s, Area1Design()); });
     world.RegisterScene(2, "Area2", [](Scene& s) { BuildShopArea(s, Area2Design()); });

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the native suite, the same
-# suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the browser build with its
-# page driven in headless Chromium.
+# Installs what is missing, builds everything and runs every test: the native suite (with the
+# seeded fuzz run of shop-sim's parsers), a short kill test of the save, the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the browser build with its page driven
+# in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -14,6 +15,9 @@ echo "== native release build and tests"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+
+echo "== kill test: the game killed at random moments, the save checked after each"
+scripts/kill-test.sh -n 10 -w 2
 
 echo "== sanitizer build and tests"
 cmake --preset asan >/dev/null

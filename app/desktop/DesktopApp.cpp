@@ -96,14 +96,10 @@ bool DesktopApp::Start(const DesktopOptions& options) {
     world_ = std::make_unique<World>();
     Services& services = world_->GetServices();
     if (!options.memoryStores) {
+        // With no folder too: the stores then say that progress is not being saved.
         const std::string dir = options.dataDir.empty() ? DataDirectory() : options.dataDir;
-        if (dir.empty()) {
-            LogLine("save",
-                    "no data folder (set SHOPFLOOR_DATA_DIR or HOME); progress is not kept");
-        } else {
-            SqliteStores stores = OpenSqliteStores(dir);
-            services.UseStoreBackends(std::move(stores.save), std::move(stores.prefs));
-        }
+        SqliteStores stores = OpenSqliteStores(dir);
+        services.UseStoreBackends(std::move(stores.save), std::move(stores.prefs));
     }
     services.UseAudio(OpenDesktopAudio());
     RegisterGameScenes(*world_);

@@ -71,13 +71,15 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
         const auto t1 = std::chrono::steady_clock::now();
         elapsed = w.time.time - start;
         economy.Observe(w);
-        if (!cost.WarmedUp() && elapsed >= warmUp) {
-            cost.EndWarmUp(elapsed);
-            soak.EndWarmUp();
-        }
+        // Checked before the warm-up ends, so a run shorter than a frame's worth of warm-up
+        // still has its peaks seen when the bounds are set from them.
         if (o.soak && static_cast<long long>(elapsed) != second) {
             second = static_cast<long long>(elapsed);
             soak.Check(w);
+        }
+        if (!cost.WarmedUp() && elapsed >= warmUp) {
+            cost.EndWarmUp(elapsed);
+            soak.EndWarmUp();
         }
         cost.Frame(std::chrono::duration<double>(t1 - t0).count());
     }

@@ -268,8 +268,15 @@ private:
 
     int Comparison(std::string& reason) {
         if (Peek().kind == Token::Kind::Open) {
+            // Each level is a call: a bound keeps a hostile line from overflowing the stack.
+            if (depth_ >= kMaxConditionNesting) {
+                reason = "parentheses nest deeper than " + std::to_string(kMaxConditionNesting);
+                return -1;
+            }
             ++pos_;
+            ++depth_;
             const int inner = Or(reason);
+            --depth_;
             if (inner < 0) return -1;
             if (Peek().kind != Token::Kind::Close) {
                 reason = "a parenthesis is not closed";
@@ -381,6 +388,7 @@ private:
     std::vector<Token> tokens_;
     Expression& out_;
     size_t pos_ = 0;
+    int depth_ = 0;  // open parentheses around the current token
 };
 
 // ---------------------------------------------------------------- evaluation
@@ -535,6 +543,12 @@ std::string Value::Describe() const {
 
 bool ParseExpression(std::string_view text, Expression& out, std::string& reason) {
     out = Expression{};
+    // Evaluation recurses once per operator: the length bounds its depth.
+    if (text.size() > kMaxConditionLength) {
+        reason =
+            "a condition is longer than " + std::to_string(kMaxConditionLength) + " characters";
+        return false;
+    }
     out.text = std::string(text);
     std::vector<Token> tokens;
     if (!Tokenize(text, tokens, reason)) return false;

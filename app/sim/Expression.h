@@ -63,6 +63,9 @@ struct Expression {
     std::vector<Operand> operands;
 };
 
+inline constexpr int kMaxConditionNesting = 64;      // parentheses inside each other
+inline constexpr size_t kMaxConditionLength = 4096;  // characters, as a scenario line
+
 // Parses `text`; false with a reason such as "expected a value after '=='".
 bool ParseExpression(std::string_view text, Expression& out, std::string& reason);
 

@@ -1,7 +1,13 @@
 #include "app/sim/Scenario.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
+
+#include "app/sim/Numbers.h"
+#include "platform/FrameClock.h"
 
 namespace sf {
 
@@ -85,10 +91,7 @@ bool ParseWaitUntil(const std::string& line, ScenarioCommand& cmd, std::string& 
         std::string before = rest.substr(0, space);
         before.erase(before.find_last_not_of(" \t") + 1);
         if (ParseExpression(before, cmd.condition, ignored)) {
-            if (limit < 0) {
-                reason = "a wait limit must be 0 or more";
-                return false;
-            }
+            if (!ReadNumber(rest.substr(space + 1), kSecondsRule, limit, reason)) return false;
             cmd.numbers = {limit};
             return true;
         }
@@ -97,18 +100,23 @@ bool ParseWaitUntil(const std::string& line, ScenarioCommand& cmd, std::string& 
     return ParseExpression(rest, cmd.condition, reason);
 }
 
+// Words [from, from + count) as numbers under `rule`.
 bool CheckNumbers(const std::vector<std::string>& words, size_t from, size_t count,
-                  std::vector<double>& out, std::string& reason) {
+                  const NumberRule& rule, std::vector<double>& out, std::string& reason) {
     for (size_t i = from; i < from + count && i < words.size(); ++i) {
-        double v;
-        if (!ToNumber(words[i], v)) {
-            reason = "'" + words[i] + "' is not a number";
-            return false;
-        }
+        double v = 0;
+        if (!ReadNumber(words[i], rule, v, reason)) return false;
         out.push_back(v);
     }
     return true;
 }
+
+constexpr NumberRule kSceneRule{"a scene's build index", 0, 999, false, true};
+constexpr NumberRule kScaleRule{"time scale", 0, kMaxTimeScale};
+constexpr NumberRule kScreenRule{"screen pixels", 16, 8192, false, true};
+constexpr NumberRule kPointerIdRule{"pointer id", 0, 1000, false, true};
+constexpr NumberRule kIntRule{"an int", -2147483648.0, 2147483647.0, false, true};
+constexpr NumberRule kFloatRule{"a float", -1e9, 1e9};
 
 bool IsStoreType(const std::string& t) {
     return t == "int" || t == "float" || t == "bool" || t == "string" || t == "intarray";
@@ -116,6 +124,10 @@ bool IsStoreType(const std::string& t) {
 
 bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reason) {
     std::vector<std::string> words = Split(line);
+    if (words.empty()) {
+        reason = "a line of only spaces";
+        return false;
+    }
     const std::string name = words.front();
     words.erase(words.begin());
     const Shape* shape = nullptr;
@@ -145,31 +157,25 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
         return ParseWaitUntil(line, cmd, reason);
     switch (cmd.kind) {
         case CommandKind::Screen:
-            if (!CheckNumbers(words, 0, 2, cmd.numbers, reason)) return false;
-            if (cmd.numbers[0] < 16 || cmd.numbers[1] < 16 || cmd.numbers[0] > 8192 ||
-                cmd.numbers[1] > 8192) {
-                reason = "'screen' needs a width and height of 16 to 8192 pixels";
-                return false;
-            }
-            return true;
+            return CheckNumbers(words, 0, 2, kScreenRule, cmd.numbers, reason);
         case CommandKind::Load:
+            return CheckNumbers(words, 0, 1, kSceneRule, cmd.numbers, reason);
         case CommandKind::Wait:
+            return CheckNumbers(words, 0, 1, kSecondsRule, cmd.numbers, reason);
         case CommandKind::Frames:
+            return CheckNumbers(words, 0, 1, kFramesRule, cmd.numbers, reason);
         case CommandKind::TimeScale:
-            if (!CheckNumbers(words, 0, 1, cmd.numbers, reason)) return false;
-            if (cmd.numbers[0] < 0) {
-                reason = "'" + name + "' needs a value of 0 or more";
-                return false;
-            }
-            return true;
+            return CheckNumbers(words, 0, 1, kScaleRule, cmd.numbers, reason);
         case CommandKind::Pointer:
             if (words[0] != "down" && words[0] != "move" && words[0] != "up") {
                 reason = "pointer phase must be down, move or up, not '" + words[0] + "'";
                 return false;
             }
-            return CheckNumbers(words, 1, words.size() - 1, cmd.numbers, reason);
+            return CheckNumbers(words, 1, 2, kPixelsRule, cmd.numbers, reason) &&
+                   CheckNumbers(words, 3, 1, kPointerIdRule, cmd.numbers, reason);
         case CommandKind::Drag:
-            return CheckNumbers(words, 0, 5, cmd.numbers, reason);
+            return CheckNumbers(words, 0, 4, kPixelsRule, cmd.numbers, reason) &&
+                   CheckNumbers(words, 4, 1, kSecondsRule, cmd.numbers, reason);
         case CommandKind::Key:
             if (words.size() == 2 && words[1] != "down" && words[1] != "up" &&
                 words[1] != "press") {
@@ -203,10 +209,15 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
                     return false;
                 }
                 cmd.text = RestOf(line, 5);
-                double v;
-                if ((words[2] == "int" || words[2] == "float") && !ToNumber(cmd.text, v)) {
-                    reason = "'" + cmd.text + "' is not a number";
+                double v = 0;
+                if (words[2] == "int" && !ReadNumber(cmd.text, kIntRule, v, reason)) return false;
+                if (words[2] == "float" && !ReadNumber(cmd.text, kFloatRule, v, reason))
                     return false;
+                if (words[2] == "intarray") {
+                    std::istringstream list(cmd.text);
+                    std::string part;
+                    while (std::getline(list, part, ','))
+                        if (!ReadNumber(part, kIntRule, v, reason)) return false;
                 }
                 if (words[2] == "bool" && cmd.text != "true" && cmd.text != "false" &&
                     cmd.text != "0" && cmd.text != "1") {
@@ -232,8 +243,7 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
                 return false;
             }
             cmd.text = words[1];
-            if (words.size() == 3) return CheckNumbers(words, 2, 1, cmd.numbers, reason);
-            return true;
+            return CheckNumbers(words, 2, 1, kSecondsRule, cmd.numbers, reason);
         case CommandKind::Press:
             cmd.text = words[0];
             return true;
@@ -257,18 +267,50 @@ std::string ScenarioError::Message() const {
     return file + ":" + std::to_string(line) + ": " + reason;
 }
 
+size_t ScenarioStart(const std::string& text) {
+    // An editor's byte-order mark is not part of the first command.
+    return std::string_view(text).substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+}
+
+bool CheckScenarioText(const std::string& file, const std::string& text, ScenarioError& error) {
+    int number = 0;
+    for (size_t at = ScenarioStart(text); at < text.size();) {
+        ++number;
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line(text.data() + at, end - at);
+        at = end + 1;
+        if (line.find('\0') != std::string_view::npos) {
+            error = {file, number, "a NUL byte; a scenario is text"};
+            return false;
+        }
+        if (line.size() > kMaxScenarioLine) {
+            error = {file, number,
+                     "the line is longer than " + std::to_string(kMaxScenarioLine) + " characters"};
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ParseScenario(const std::string& file, const std::string& text, Scenario& out,
                    ScenarioError& error) {
     out.file = file;
     out.commands.clear();
-    std::istringstream in(text);
-    std::string line;
+    if (!CheckScenarioText(file, text, error)) return false;
     int number = 0;
-    while (std::getline(in, line)) {
+    for (size_t at = ScenarioStart(text); at < text.size();) {
         ++number;
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
         const size_t hash = line.find('#');
         if (hash != std::string::npos) line = line.substr(0, hash);
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        // Blank as the word splitter sees it: a vertical tab or a form feed is space too.
+        if (std::all_of(line.begin(), line.end(),
+                        [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
+            continue;
         ScenarioCommand cmd{};
         cmd.line = number;
         std::string reason;

@@ -77,8 +77,16 @@ struct ScenarioError {
     std::string Message() const;  // "file:line: reason"
 };
 
-// Parses a whole script; on the first bad line returns false and fills `error`.
+// Longest line a scenario may have, and the most a scenario file may hold: far past any
+// script, short of what a wrong file (a device, a binary) would feed in.
+inline constexpr size_t kMaxScenarioLine = 4096;
+inline constexpr size_t kMaxScenarioBytes = 1 << 20;
+
+// Parses a whole script; on the first bad line returns false and fills `error`. A leading
+// byte-order mark is skipped; a NUL byte or a line over kMaxScenarioLine is a bad line.
 bool ParseScenario(const std::string& file, const std::string& text, Scenario& out,
                    ScenarioError& error);
+// Only the text checks of ParseScenario (NUL bytes, line lengths), for text cut short.
+bool CheckScenarioText(const std::string& file, const std::string& text, ScenarioError& error);
 
 }  // namespace sf

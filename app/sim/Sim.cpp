@@ -1,7 +1,10 @@
 #include "app/sim/Sim.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -228,9 +231,12 @@ int Simulator::Execute(const ScenarioCommand& cmd, const Scenario& scenario, std
             const std::filesystem::path parent = std::filesystem::path(cmd.text).parent_path();
             std::error_code ec;
             if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-            std::ofstream f(cmd.text);
-            if (!f) return fail("cannot write the dump to '" + cmd.text + "'");
-            f << text << "\n";
+            std::ofstream f(cmd.text, std::ios::binary);
+            if (f) f << text << "\n";
+            if (f) f.close();
+            if (!f)
+                return fail("cannot write the dump to '" + cmd.text + "' (" + std::strerror(errno) +
+                            ")");
             return 0;
         }
         case CommandKind::Print:
@@ -418,6 +424,7 @@ nlohmann::json Simulator::Summary() const {
     s["gameSeconds"] = w.time.time;
     s["frames"] = w.time.frameCount;
     s["physicsSteps"] = w.time.physicsStepCount;
+    s["droppedGameSeconds"] = w.DroppedGameSeconds();  // past the physics steps' cap
     s["liveObjects"] = w.ObjectCount();
     s["liveComponents"] = w.LiveComponentCount();
     s["runningRoutines"] = const_cast<World&>(w).Routines().RunningCount();
@@ -427,14 +434,36 @@ nlohmann::json Simulator::Summary() const {
 }
 
 bool LoadScenarioFile(const std::string& path, Scenario& out, ScenarioError& error) {
-    std::ifstream f(path);
+    // Line 0: the file as a whole.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = {path, 0, "is a folder, not a scenario file"};
+        return false;
+    }
+    std::ifstream f(path, std::ios::binary);
     if (!f) {
+        error = {path, 0,
+                 std::string("cannot read the scenario file (") + std::strerror(errno) + ")"};
+        return false;
+    }
+    // Read at most one byte past the limit: a device or a pipe that never ends stops here.
+    std::string text(kMaxScenarioBytes + 1, '\0');
+    f.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (f.bad()) {
         error = {path, 0, "cannot read the scenario file"};
         return false;
     }
-    std::stringstream text;
-    text << f.rdbuf();
-    return ParseScenario(path, text.str(), out, error);
+    text.resize(static_cast<size_t>(f.gcount()));
+    if (text.size() > kMaxScenarioBytes) {
+        // A bad line in what was read is the better message; else the size is.
+        text.resize(kMaxScenarioBytes);
+        if (!CheckScenarioText(path, text, error)) return false;
+        const auto lines = std::count(text.begin(), text.end(), '\n');
+        error = {path, static_cast<int>(lines) + 1,
+                 "the scenario goes on past " + std::to_string(kMaxScenarioBytes >> 20) + " MB"};
+        return false;
+    }
+    return ParseScenario(path, text, out, error);
 }
 
 }  // namespace sf

@@ -5,15 +5,21 @@
 //            [--warm-up S] [--report FILE.json] [--plot FILE.svg]
 // Prints a JSON summary on stdout at the end. shop-sim-gl is the same with the GL backend,
 // so that scenarios can take screenshots. Exit codes: 0 ok, 1 a scenario failed or the soak
-// found violations, 2 bad input (options or a scenario line that cannot be parsed).
+// found violations, 2 bad input (options or a scenario line that cannot be parsed) or output
+// that cannot be written.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "app/common/AllocationCounter.h"
 #include "app/sim/Autoplay.h"
+#include "app/sim/Numbers.h"
 #include "app/sim/Sim.h"
 #include "platform/SceneDump.h"
 
@@ -23,53 +29,85 @@
 
 namespace {
 
+// Writes and checks: a full disk or a closed pipe must not pass for a report written.
 bool WriteFile(const std::string& path, const std::string& text) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code ec;
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    std::ofstream f(path);
+    std::ofstream f(path, std::ios::binary);
+    if (f) f << text;
+    if (f) f.close();
     if (!f) {
-        std::cerr << "shop-sim: cannot write '" << path << "'\n";
+        std::cerr << "shop-sim: cannot write '" << path << "' (" << std::strerror(errno) << ")\n";
         return false;
     }
-    f << text;
-    return static_cast<bool>(f);
+    return true;
+}
+
+// A numeric option given as text, read through its rule once the command line is parsed.
+struct NumberOption {
+    NumberOption(const char* n, const sf::NumberRule& r) : name(n), rule(&r) {}
+    const char* name;
+    const sf::NumberRule* rule;
+    std::string text;
+    double value = 0;
+};
+
+constexpr sf::NumberRule kSceneRule{"a scene's build index", 0, 999, false, true};
+constexpr sf::NumberRule kFrameTimeRule{"seconds per frame", 0.0001, 1};
+constexpr sf::NumberRule kMinutesRule{"game minutes", 0, 60'000, true};
+constexpr sf::NumberRule kHoursRule{"game hours", 0, 1000, true};
+constexpr sf::NumberRule kAreaRule{"shop area", 1, 3, false, true};
+constexpr sf::NumberRule kWarmUpRule{"game seconds", 0, sf::kMostSeconds};
+
+bool ReadSeed(const std::string& text, uint64_t& out) {
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || text[0] == '-' || text[0] == '+' || !end || *end != '\0' || errno) {
+        std::cerr << "shop-sim: --seed: '" << text
+                  << "' is not a whole number from 0 to 18446744073709551615 (seed)\n";
+        return false;
+    }
+    out = v;
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed pipe fails the write instead of killing the process silently.
+    std::signal(SIGPIPE, SIG_IGN);
     sf::SimOptions options;
     std::string scenarioFile;
     std::string dumpFile;
     bool noSummary = false;
-    double autoplayMinutes = 0, soakHours = 0;
     sf::AutoplayOptions autoplay;
-    std::string reportFile, plotFile;
+    std::string reportFile, plotFile, seedText;
+    NumberOption scene{"--scene", kSceneRule}, seconds{"--seconds", sf::kSecondsRule},
+        frameTime{"--frame-time", kFrameTimeRule}, minutes{"--autoplay", kMinutesRule},
+        hours{"--soak", kHoursRule}, area{"--area", kAreaRule}, warmUp{"--warm-up", kWarmUpRule};
     CLI::App app{"shop-sim: runs Shopfloor headless on simulated time"};
-    app.add_option("--scene", options.scene, "scene to load first (build index)");
-    app.add_option("--seconds", options.seconds, "simulated seconds to run after the scenario");
-    app.add_option("--frame-time", options.frameTime, "seconds per frame")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--seed", options.seed, "seed of the random source");
+    app.add_option("--scene", scene.text, "scene to load first (build index)");
+    app.add_option("--seconds", seconds.text, "simulated seconds to run after the scenario");
+    app.add_option("--frame-time", frameTime.text, "seconds per frame");
+    app.add_option("--seed", seedText, "seed of the random source");
     app.add_option("--data-dir", options.dataDir, "keep the stores in this folder (SQLite)");
     app.add_option("--dump", dumpFile, "write the final scene dump to this file ('-': stdout)");
     app.add_flag("--no-summary", noSummary, "do not print the summary");
     auto* play =
-        app.add_option("--autoplay", autoplayMinutes, "play a shop area for this many game minutes")
-            ->check(CLI::PositiveNumber);
+        app.add_option("--autoplay", minutes.text, "play a shop area for this many game minutes");
     auto* soak =
-        app.add_option("--soak", soakHours,
+        app.add_option("--soak", hours.text,
                        "play for this many game hours, checking invariants every game second")
-            ->check(CLI::PositiveNumber)
             ->excludes(play);
-    app.add_option("--area", autoplay.area, "the shop area to play (1 to 3)")
-        ->check(CLI::Range(1, 3));
-    app.add_flag("--built", autoplay.built, "start with the area fully built (by its saved state)");
+    app.add_option("--area", area.text, "the shop area to play (1 to 3)");
+    app.add_flag("--built", autoplay.built,
+                 "start with the area fully built (by its saved state): every shelf and "
+                 "assistant bought");
     bool noBot = false;
     app.add_flag("--no-bot", noBot, "let the customers play alone");
-    app.add_option("--warm-up", autoplay.warmUp, "game seconds before the cost counts")
-        ->check(CLI::NonNegativeNumber);
+    app.add_option("--warm-up", warmUp.text, "game seconds before the cost counts");
     app.add_option("--report", reportFile, "write the autoplay report (JSON) to this file");
     app.add_option("--plot", plotFile, "write the money plot (SVG) to this file");
     app.add_option("scenario", scenarioFile, "scenario script to run");
@@ -79,6 +117,21 @@ int main(int argc, char** argv) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
+    for (NumberOption* o : {&scene, &seconds, &frameTime, &minutes, &hours, &area, &warmUp}) {
+        if (!app.count(o->name)) continue;
+        std::string reason;
+        if (!sf::ReadNumber(o->text, *o->rule, o->value, reason)) {
+            std::cerr << "shop-sim: " << o->name << ": " << reason << "\n";
+            return 2;
+        }
+    }
+    if (app.count("--scene")) options.scene = static_cast<int>(scene.value);
+    if (app.count("--seconds")) options.seconds = seconds.value;
+    if (app.count("--frame-time")) options.frameTime = frameTime.value;
+    if (app.count("--seed") && !ReadSeed(seedText, options.seed)) return 2;
+    if (app.count("--area")) autoplay.area = static_cast<int>(area.value);
+    if (app.count("--warm-up")) autoplay.warmUp = warmUp.value;
+    const double autoplayMinutes = minutes.value, soakHours = hours.value;
     const bool autoplaying = *play || *soak;
     if (!autoplaying && (app.count("--area") || app.count("--built") || app.count("--no-bot") ||
                          app.count("--warm-up") || !reportFile.empty() || !plotFile.empty())) {
@@ -117,7 +170,10 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
-        if (!sim.Load(options.scene)) return 2;
+        if (!sim.Load(options.scene)) {
+            std::cerr << "shop-sim: no scene with build index " << options.scene << "\n";
+            return 2;
+        }
         code = sim.Run(scenario, std::cout, std::cerr);
         if (code == 0 && options.seconds > 0) sim.RunSeconds(options.seconds);
     }
@@ -133,6 +189,11 @@ int main(int argc, char** argv) {
         nlohmann::json summary = sim.Summary();
         if (autoplaying && code != 2) summary["autoplay"] = sf::ReportSummary(report);
         std::cout << summary.dump(2) << "\n";
+    }
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "shop-sim: cannot write to standard output (" << std::strerror(errno) << ")\n";
+        return code ? code : 2;
     }
     return code;
 }

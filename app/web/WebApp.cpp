@@ -21,6 +21,7 @@
 #include "platform/World.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/device/GlDevice.h"
+#include "platform/null/MemoryBackend.h"
 #include "platform/openal/OpenAlAudio.h"
 #include "platform/web/LocalStorageBackend.h"
 #include "platform/web/WebHaptics.h"
@@ -109,11 +110,11 @@ EM_JS(void, sf_web_canvas_origin, (float* left, float* top), {
 // clang-format off
 EM_JS(void, sf_web_publish,
       (double frames, int scene, int hasPlayer, float x, float y, float z, int hasMoney, int money,
-       double worldMs, double drawMs, int tutorialStep, int tutorialOk),
+       double worldMs, double drawMs, const char* saveTrouble, int tutorialStep, int tutorialOk),
       {
           if (Module.shopfloorPublish)
               Module.shopfloorPublish(frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs,
-                                      tutorialStep, tutorialOk);
+                                      saveTrouble, tutorialStep, tutorialOk);
       });
 // clang-format on
 
@@ -144,8 +145,13 @@ bool WebApp::Start() {
     if (LocalStorageBackend::Available())
         services.UseStoreBackends(std::make_unique<LocalStorageBackend>("save"),
                                   std::make_unique<LocalStorageBackend>("prefs"));
-    else
-        LogLine("save", "the browser keeps no local storage here; progress is not kept");
+    else {
+        LogLine("save", "the browser keeps no local storage here; progress is not being saved");
+        auto save = std::make_unique<MemoryBackend>();
+        auto prefs = std::make_unique<MemoryBackend>();
+        save->trouble = prefs->trouble = store_trouble::NoStorage;
+        services.UseStoreBackends(std::move(save), std::move(prefs));
+    }
     services.UseHaptics(std::make_unique<WebHaptics>());
     services.UseAudio(OpenDesktopAudio());  // emscripten's OpenAL on Web Audio
     RegisterGameScenes(*world_);
@@ -320,11 +326,14 @@ void WebApp::Publish() {
     const auto* player = dynamic_cast<const GameObject*>(world_->Registry().Resolve(playerId_));
     const Vector3 p = player ? player->transform.Position() : Vector3(0.0f);
     const bool hasMoney = CashManager::instance != nullptr;
+    Services& services = world_->GetServices();
+    const char* trouble = services.Saves().Trouble();
+    if (!trouble) trouble = services.Prefs().Trouble();
     const DataManager* data = DataManager::Instance;
     const TutorialManager* tutorial = data && data->player ? data->player->tutorial : nullptr;
     sf_web_publish(static_cast<double>(frames_), scene ? scene->buildIndex : -1, player ? 1 : 0,
                    p.x, p.y, p.z, hasMoney ? 1 : 0, hasMoney ? CashManager::instance->money : 0,
-                   worldMs_, drawMs_, tutorial ? tutorial->StepOnScreen() : -1,
+                   worldMs_, drawMs_, trouble, tutorial ? tutorial->StepOnScreen() : -1,
                    tutorial && tutorial->OkShown() ? 1 : 0);
 }
 

@@ -7,16 +7,17 @@
 //   playerPosition [x, y, z] of the player, or null when the scene has none
 //   money          the wallet, or null when the scene has none
 //   worldMs/drawMs the last frame's world tick and drawing calls on the CPU, ms
+//   saveTrouble    why progress is not being saved ("storage full", "no storage"), or null
 //   tutorialStep   the tutorial step on screen, -1 when none; tutorialOk: its OK button is up
 //   positionOf(path)            [x, y, z] of the object at a scene path, or null
 //   pathTo(path)                walkable corners [[x, y, z], …] from the player to it, or null
 (function () {
   const state = { frames: 0, firstFrameMs: 0, scene: -1, player: null, money: null, worldMs: 0, drawMs: 0,
-                  tutorialStep: -1, tutorialOk: false };
+                  trouble: 0, saveTrouble: null, tutorialStep: -1, tutorialOk: false };
   const times = new Float64Array(128);  // when the last frames ended, a ring
 
   Module["shopfloorPublish"] = function (frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs,
-                                         tutorialStep, tutorialOk) {
+                                         trouble, tutorialStep, tutorialOk) {
     const now = performance.now();
     if (state.frames === 0 && frames > 0) {
       state.firstFrameMs = now;
@@ -29,6 +30,10 @@
     state.money = hasMoney ? money : null;
     state.worldMs = worldMs;
     state.drawMs = drawMs;
+    if (trouble !== state.trouble) {  // the words are static: a new pointer is a new word
+      state.trouble = trouble;
+      state.saveTrouble = trouble ? UTF8ToString(trouble) : null;
+    }
     state.tutorialStep = tutorialStep;
     state.tutorialOk = tutorialOk !== 0;
   };
@@ -61,6 +66,7 @@
     get money() { return state.money; },
     get worldMs() { return state.worldMs; },
     get drawMs() { return state.drawMs; },
+    get saveTrouble() { return state.saveTrouble; },
     get tutorialStep() { return state.tutorialStep; },
     get tutorialOk() { return state.tutorialOk; },
     positionOf(path) {

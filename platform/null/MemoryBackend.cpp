@@ -21,13 +21,13 @@ bool MemoryBackend::Put(std::string_view key, const StoreValue& value) {
         it->second = value;
     else
         storage_->emplace(std::string(key), value);
-    return true;
+    return trouble == nullptr;
 }
 
 bool MemoryBackend::Delete(std::string_view key) {
     const auto it = storage_->find(key);
     if (it != storage_->end()) storage_->erase(it);
-    return true;
+    return trouble == nullptr;
 }
 
 }  // namespace sf

@@ -21,8 +21,13 @@ public:
     bool Put(std::string_view key, const StoreValue& value) override;
     bool Delete(std::string_view key) override;
 
+    const char* Trouble() const override { return trouble; }
+
     const std::shared_ptr<MemoryStorage>& Storage() const { return storage_; }
     int putCount = 0;  // writes that reached this backend, for tests of write-through
+    // Set when this backend stands in for storage that could not be used (a store_trouble
+    // word): writes are kept for this run but report that they do not last, and deletes fail.
+    const char* trouble = nullptr;
 
 private:
     std::shared_ptr<MemoryStorage> storage_;

@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 struct SqliteConnection {
     sqlite3* db = nullptr;
     std::string path;
+    bool readOnly = false;    // opened for reading only; ReopenForWriting tries again
+    unsigned generation = 0;  // counts reopenings; statements of an older one are stale
     // close_v2 waits for the backends' statements, whatever order they go in.
     ~SqliteConnection() { sqlite3_close_v2(db); }
 };
@@ -49,17 +51,57 @@ bool IsDamage(int rc) {
 
 enum class Outcome { Ok, Damaged, Failed };
 
+// The player's word for a failure (see store_trouble).
+const char* TroubleOf(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return store_trouble::ReadOnly;
+        case SQLITE_FULL:
+            return store_trouble::DiskFull;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return store_trouble::Locked;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return store_trouble::Damaged;
+        case SQLITE_CANTOPEN:
+            return store_trouble::NoAccess;
+        default:
+            return store_trouble::DiskError;
+    }
+}
+
 struct Attempt {
     Outcome outcome = Outcome::Failed;
     std::shared_ptr<SqliteConnection> connection;
     std::string reason;
+    const char* trouble = store_trouble::DiskError;
+    bool readOnly = false;  // opened for reading only
 };
 
-Attempt Fail(Outcome outcome, std::string reason) {
+Attempt Fail(Outcome outcome, std::string reason, int rc = SQLITE_ERROR) {
     Attempt a;
     a.outcome = outcome;
     a.reason = std::move(reason);
+    a.trouble = outcome == Outcome::Damaged ? store_trouble::Damaged : TroubleOf(rc);
     return a;
+}
+
+// A file name as an SQLite URI path: the characters a URI gives a meaning to, escaped.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 // Runs a one-row query; `text` gets the first column. Returns the SQLite code of the step.
@@ -112,17 +154,30 @@ bool HasOurColumns(sqlite3* db) {
     return ok && n == 4;
 }
 
+// How TryOpen opens the file.
+enum class OpenMode {
+    Write,      // read and write, created when missing
+    Read,       // read only: a file that exists but cannot be written
+    Immutable,  // read only, no locks or side files: a folder where even those cannot be made
+};
+
 // Opens and checks one database file. A damaged file is closed again before returning.
-Attempt TryOpen(const std::string& path) {
+Attempt TryOpen(const std::string& path, OpenMode mode = OpenMode::Write) {
     // A file that does not even start like a database is not handed to SQLite: opening it
     // would let SQLite replay or reset a -wal/-shm lying beside it.
     if (!LooksLikeDatabase(path)) return Fail(Outcome::Damaged, "not an SQLite database");
     auto conn = std::make_shared<SqliteConnection>();
     conn->path = path;
-    int rc = sqlite3_open_v2(path.c_str(), &conn->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::string name = path;
+    if (mode != OpenMode::Write) flags = SQLITE_OPEN_READONLY;
+    if (mode == OpenMode::Immutable) {
+        flags |= SQLITE_OPEN_URI;
+        name = "file:" + UriPath(path) + "?immutable=1";
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &conn->db, flags, nullptr);
     if (rc != SQLITE_OK)
-        return Fail(IsDamage(rc) ? Outcome::Damaged : Outcome::Failed, Describe(conn->db, rc));
+        return Fail(IsDamage(rc) ? Outcome::Damaged : Outcome::Failed, Describe(conn->db, rc), rc);
     sqlite3* db = conn->db;
     sqlite3_extended_result_codes(db, 1);
     // Another copy of the game holding the file briefly should not cost us the save.
@@ -133,7 +188,7 @@ Attempt TryOpen(const std::string& path) {
     std::string check;
     rc = QueryText(db, "PRAGMA quick_check(1)", check);
     if (rc != SQLITE_OK)
-        return Fail(IsDamage(rc) ? Outcome::Damaged : Outcome::Failed, Describe(db, rc));
+        return Fail(IsDamage(rc) ? Outcome::Damaged : Outcome::Failed, Describe(db, rc), rc);
     if (check != "ok") return Fail(Outcome::Damaged, "integrity check: " + check);
 
     // Nothing is written before the file is known to be ours: a foreign or damaged file
@@ -141,33 +196,65 @@ Attempt TryOpen(const std::string& path) {
     std::string tables;
     rc = QueryText(db, "SELECT count(*) FROM sqlite_master", tables);
     if (rc != SQLITE_OK)
-        return Fail(IsDamage(rc) ? Outcome::Damaged : Outcome::Failed, Describe(db, rc));
+        return Fail(IsDamage(rc) ? Outcome::Damaged : Outcome::Failed, Describe(db, rc), rc);
     const bool fresh = tables == "0";
     if (!fresh) {
         std::string version;
         rc = QueryText(db, "PRAGMA user_version", version);
-        if (rc != SQLITE_OK) return Fail(Outcome::Failed, Describe(db, rc));
+        if (rc != SQLITE_OK) return Fail(Outcome::Failed, Describe(db, rc), rc);
         if (version != std::to_string(kSchemaVersion) || !HasOurColumns(db))
             return Fail(Outcome::Damaged,
                         "its tables are not a shopfloor save (version " + version + ")");
     }
 
-    std::string mode;
-    rc = QueryText(db, "PRAGMA journal_mode = WAL", mode);
-    if (rc != SQLITE_OK) return Fail(Outcome::Failed, Describe(db, rc));
-    if (mode != "wal")
-        LogLine("save", "cannot use write-ahead logging for '" + path + "' (journal mode " + mode +
-                            "); writes are slower but still safe");
-    rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Fail(Outcome::Failed, Describe(db, rc));
-    if (fresh) {
-        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return Fail(Outcome::Failed, Describe(db, rc));
-    }
     Attempt a;
     a.outcome = Outcome::Ok;
+    a.readOnly = mode != OpenMode::Write || sqlite3_db_readonly(db, "main") == 1;
+    if (a.readOnly) {
+        // Nothing to show from an empty file; and nothing may be written to this one.
+        if (fresh)
+            return Fail(Outcome::Failed, "it holds no save and cannot be written", SQLITE_READONLY);
+        a.connection = std::move(conn);
+        return a;
+    }
+    std::string mode_;
+    rc = QueryText(db, "PRAGMA journal_mode = WAL", mode_);
+    if (rc != SQLITE_OK) return Fail(Outcome::Failed, Describe(db, rc), rc);
+    if (mode_ != "wal")
+        LogLine("save", "cannot use write-ahead logging for '" + path + "' (journal mode " + mode_ +
+                            "); writes are slower but still safe");
+    rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(Outcome::Failed, Describe(db, rc), rc);
+    if (fresh) {
+        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Fail(Outcome::Failed, Describe(db, rc), rc);
+    }
     a.connection = std::move(conn);
     return a;
+}
+
+// A save that exists but cannot be opened for writing is read, so the player sees their
+// progress: plainly, or where not even the lock files can be made, as an immutable file.
+Attempt TryOpenForReading(const std::string& path) {
+    Attempt a = TryOpen(path, OpenMode::Read);
+    if (a.outcome == Outcome::Failed) {
+        Attempt immutable = TryOpen(path, OpenMode::Immutable);
+        if (immutable.outcome != Outcome::Failed) a = std::move(immutable);
+    }
+    return a;
+}
+
+// A save shown read-only, opened again for writing once that works (permissions put
+// right). The old handle closes when its last statement is finalized.
+bool ReopenForWriting(SqliteConnection& connection) {
+    Attempt a = TryOpen(connection.path, OpenMode::Write);
+    if (a.outcome != Outcome::Ok || a.readOnly) return false;
+    sqlite3_close_v2(connection.db);
+    connection.db = a.connection->db;
+    a.connection->db = nullptr;
+    connection.readOnly = false;
+    ++connection.generation;
+    return true;
 }
 
 std::string TimeStamp() {
@@ -211,9 +298,15 @@ std::string MoveAside(const std::string& path) {
     return aside;
 }
 
-SqliteStores InMemory(SqliteStores stores = {}) {
-    stores.save = std::make_unique<MemoryBackend>();
-    stores.prefs = std::make_unique<MemoryBackend>();
+// Memory standing in for storage that could not be used: the stores show `trouble`, so the
+// player is told that progress is not being saved.
+SqliteStores InMemory(SqliteStores stores, const char* trouble) {
+    auto save = std::make_unique<MemoryBackend>();
+    auto prefs = std::make_unique<MemoryBackend>();
+    save->trouble = trouble;
+    prefs->trouble = trouble;
+    stores.save = std::move(save);
+    stores.prefs = std::move(prefs);
     stores.result = StoreOpenResult::InMemory;
     stores.databasePath.clear();
     return stores;
@@ -227,6 +320,27 @@ constexpr const char* kInMemory = "; keeping saves in memory for this run";
 
 SqliteBackend::SqliteBackend(std::shared_ptr<SqliteConnection> connection, std::string store)
     : connection_(std::move(connection)), store_(std::move(store)) {
+    if (connection_->readOnly) trouble_ = store_trouble::ReadOnly;
+    Prepare();
+    if (!IsReady())
+        LogLine(store_, "cannot prepare the database statements (" +
+                            Describe(connection_->db, sqlite3_errcode(connection_->db)) + ")");
+}
+
+SqliteBackend::~SqliteBackend() {
+    Finalize();
+}
+
+void SqliteBackend::Finalize() {
+    for (sqlite3_stmt** st : {&put_, &delete_, &load_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+}
+
+void SqliteBackend::Prepare() {
+    Finalize();
+    generation_ = connection_->generation;
     sqlite3* db = connection_->db;
     const unsigned flags = SQLITE_PREPARE_PERSISTENT;
     sqlite3_prepare_v3(db,
@@ -240,19 +354,27 @@ SqliteBackend::SqliteBackend(std::shared_ptr<SqliteConnection> connection, std::
         if (st)
             sqlite3_bind_text(st, 1, store_.c_str(), static_cast<int>(store_.size()),
                               SQLITE_STATIC);
-    if (!IsReady())
-        LogLine(store_, "cannot prepare the database statements (" +
-                            Describe(db, sqlite3_errcode(db)) + ")");
 }
 
-SqliteBackend::~SqliteBackend() {
-    sqlite3_finalize(put_);
-    sqlite3_finalize(delete_);
-    sqlite3_finalize(load_);
+bool SqliteBackend::Current() {
+    if (generation_ != connection_->generation) Prepare();
+    return IsReady();
+}
+
+void SqliteBackend::Recover() {
+    if (connection_->readOnly) {
+        if (!ReopenForWriting(*connection_)) return;
+        LogLine("save", "'" + connection_->path + "' can be written again");
+    }
+    // Either store may have reopened the shared file; the other follows here.
+    if (generation_ != connection_->generation) {
+        Prepare();
+        if (trouble_ == store_trouble::ReadOnly) trouble_ = nullptr;
+    }
 }
 
 bool SqliteBackend::LoadAll(std::vector<StoreEntry>& out) {
-    if (!IsReady()) return false;
+    if (!Current()) return false;
     int rc;
     while ((rc = sqlite3_step(load_)) == SQLITE_ROW) {
         const auto* keyText = static_cast<const char*>(sqlite3_column_blob(load_, 0));
@@ -320,7 +442,7 @@ bool SqliteBackend::LoadAll(std::vector<StoreEntry>& out) {
 }
 
 bool SqliteBackend::Put(std::string_view key, const StoreValue& value) {
-    if (!IsReady()) return false;
+    if (!Current()) return false;
     sqlite3_stmt* st = put_;
     sqlite3_bind_text(st, 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(st, 3, static_cast<int>(TypeOf(value)));
@@ -358,7 +480,7 @@ bool SqliteBackend::Put(std::string_view key, const StoreValue& value) {
 }
 
 bool SqliteBackend::Delete(std::string_view key) {
-    if (!IsReady()) return false;
+    if (!Current()) return false;
     sqlite3_bind_text(delete_, 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     return Finish(delete_, key, "delete");
 }
@@ -368,8 +490,10 @@ bool SqliteBackend::Finish(sqlite3_stmt* st, std::string_view key, const char* w
     sqlite3_reset(st);
     if (rc == SQLITE_DONE) {
         failing_ = false;
+        trouble_ = nullptr;
         return true;
     }
+    trouble_ = TroubleOf(rc);
     // A full disk fails every write; one line until a write works again is enough.
     if (!failing_)
         LogLine(store_, std::string("cannot ") + what + " '" + std::string(key) + "' (" +
@@ -385,31 +509,44 @@ SqliteStores OpenSqliteStores(const std::string& directory) {
     if (directory.empty()) {
         LogLine("save",
                 std::string("no data directory (set SHOPFLOOR_DATA_DIR or HOME)") + kInMemory);
-        return InMemory(std::move(stores));
+        return InMemory(std::move(stores), store_trouble::NoFolder);
     }
     std::error_code ec;
     fs::create_directories(directory, ec);
-    if (ec || !fs::is_directory(directory, ec)) {
-        LogLine("save", "cannot use data directory '" + directory + "' (" +
-                            (ec ? ec.message() : std::string("not a directory")) + ")" + kInMemory);
-        return InMemory(std::move(stores));
-    }
     const std::string path = (fs::path(directory) / kDatabaseFileName).string();
+    if (ec || !fs::is_directory(directory, ec)) {
+        // A save may still be readable in a folder that cannot be made or written.
+        Attempt reading = Exists(path) ? TryOpenForReading(path) : Attempt{};
+        if (reading.outcome != Outcome::Ok) {
+            LogLine("save", "cannot use data directory '" + directory + "' (" +
+                                (ec ? ec.message() : std::string("not a directory")) + ")" +
+                                kInMemory);
+            return InMemory(std::move(stores), store_trouble::NoFolder);
+        }
+    }
     Attempt attempt = TryOpen(path);
+    if (attempt.outcome == Outcome::Failed && Exists(path)) {
+        Attempt reading = TryOpenForReading(path);
+        if (reading.outcome == Outcome::Ok) {
+            LogLine("save", "cannot open '" + path + "' for writing (" + attempt.reason +
+                                "); showing the save read-only, progress is not being saved");
+            attempt = std::move(reading);
+        }
+    }
     if (attempt.outcome == Outcome::Damaged) {
         const std::string aside = MoveAside(path);
         if (aside.empty()) {
             LogLine("save", "'" + path + "' is damaged (" + attempt.reason +
                                 ") and cannot be moved aside" + kInMemory);
-            return InMemory(std::move(stores));
+            return InMemory(std::move(stores), store_trouble::Damaged);
         }
         const std::string reason = attempt.reason;
         attempt = TryOpen(path);
-        if (attempt.outcome != Outcome::Ok) {
+        if (attempt.outcome != Outcome::Ok || attempt.readOnly) {
             LogLine("save", "'" + path + "' was damaged (" + reason + ") and moved to '" + aside +
                                 "', but a fresh one cannot be made (" + attempt.reason + ")" +
                                 kInMemory);
-            return InMemory(std::move(stores));
+            return InMemory(std::move(stores), attempt.trouble);
         }
         LogLine("save", "'" + path + "' was damaged (" + reason + "); moved it to '" + aside +
                             "' and started a fresh save");
@@ -417,13 +554,15 @@ SqliteStores OpenSqliteStores(const std::string& directory) {
         stores.movedAsidePath = aside;
     } else if (attempt.outcome == Outcome::Failed) {
         LogLine("save", "cannot open '" + path + "' (" + attempt.reason + ")" + kInMemory);
-        return InMemory(std::move(stores));
+        return InMemory(std::move(stores), attempt.trouble);
     } else {
-        stores.result = StoreOpenResult::Opened;
+        stores.result = attempt.readOnly ? StoreOpenResult::ReadOnly : StoreOpenResult::Opened;
+        attempt.connection->readOnly = attempt.readOnly;
     }
     auto save = std::make_unique<SqliteBackend>(attempt.connection, "save");
     auto prefs = std::make_unique<SqliteBackend>(attempt.connection, "prefs");
-    if (!save->IsReady() || !prefs->IsReady()) return InMemory(std::move(stores));
+    if (!save->IsReady() || !prefs->IsReady())
+        return InMemory(std::move(stores), store_trouble::DiskError);
     stores.save = std::move(save);
     stores.prefs = std::move(prefs);
     stores.databasePath = path;

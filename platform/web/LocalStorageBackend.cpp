@@ -97,12 +97,15 @@ bool LocalStorageBackend::Put(std::string_view key, const StoreValue& value) {
     if (!ok && !failing_)
         LogLine("save", "the browser refused to store '" + std::string(key) + "' (storage full?)");
     failing_ = !ok;
+    trouble_ = ok ? nullptr : store_trouble::StorageFull;
     return ok;
 }
 
 bool LocalStorageBackend::Delete(std::string_view key) {
     const std::string k = prefix_ + std::string(key);
-    return sf_storage_delete(k.c_str()) == 1;
+    const bool ok = sf_storage_delete(k.c_str()) == 1;
+    trouble_ = ok ? nullptr : store_trouble::StorageFull;
+    return ok;
 }
 
 }  // namespace sf

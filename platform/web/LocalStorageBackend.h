@@ -16,6 +16,7 @@ public:
     bool LoadAll(std::vector<StoreEntry>& out) override;
     bool Put(std::string_view key, const StoreValue& value) override;
     bool Delete(std::string_view key) override;
+    const char* Trouble() const override { return trouble_; }
 
     // False when the browser keeps no local storage (private windows of some browsers).
     static bool Available();
@@ -23,6 +24,7 @@ public:
 private:
     std::string prefix_;
     bool failing_ = false;  // a write failed and was reported; quiet until one works
+    const char* trouble_ = nullptr;
 };
 
 }  // namespace sf

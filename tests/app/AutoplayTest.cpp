@@ -105,10 +105,25 @@ TEST(Autoplay, AFullyBuiltShopStartsWithEveryShelfAndTheCashier) {
     ASSERT_TRUE(BuildAreaBySave(sim, 1));
     const DataManager& data = *DataManager::Instance;
     EXPECT_EQ(data.shelfUnlockNumber, 7);
-    for (int i = 0; i < kProductCount; ++i)
+    EXPECT_EQ(data.numOfAssitantUnlocked, kProductCount) << "every assistant is bought";
+    for (int i = 0; i < kProductCount; ++i) {
         EXPECT_TRUE(data.ShelfObject(static_cast<ProductType>(i))->ActiveInHierarchy()) << i;
+        EXPECT_TRUE(DataManager::Instance->AssistantHired(static_cast<ProductType>(i))) << i;
+    }
     EXPECT_TRUE(data.cashCounterManager->isCashier);
     EXPECT_TRUE(data.cashCounterManager->canCollectMoney);
+}
+
+TEST(Autoplay, ASoakShorterThanOneFrameFindsNoFalseViolation) {
+    for (double seconds : {3.6e-6, 0.01, 1.0}) {
+        AutoplayOptions o;
+        o.built = true;
+        o.soak = true;
+        o.seconds = seconds;
+        const nlohmann::json report = Play(o);
+        EXPECT_EQ(report["soak"]["violations"], 0) << seconds;
+        EXPECT_GE(report["soak"]["checks"], 1) << seconds;
+    }
 }
 
 // A built shop in play for 20 s, with a checker that has taken its first look.

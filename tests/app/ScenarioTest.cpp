@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <unistd.h>
 
@@ -85,7 +88,7 @@ TEST(Scenario, AWaitUntilLimitIsALastNumberAfterAWholeCondition) {
 
 TEST(Scenario, RejectsABadLineWithItsNumberAndReason) {
     struct Case {
-        const char* line;
+        std::string_view line;
         const char* reason;
     };
     const Case cases[] = {
@@ -93,7 +96,7 @@ TEST(Scenario, RejectsABadLineWithItsNumberAndReason) {
         {"wait", "'wait' takes seconds, or 'until' and a condition; got 0"},
         {"wait 1 2", "'wait' takes seconds, or 'until' and a condition; got 2"},
         {"wait until", "wait until needs a condition"},
-        {"wait until money >= 3 -1", "a wait limit must be 0 or more"},
+        {"wait until money >= 3 -1", "'-1' is not a number from 0 to 1000000 (seconds)"},
         {"wait until money >=", "expected a value after '>='"},
         {"assert money >", "expected a value after '>'"},
         {"assert Shelves/AppleShelf", "is not a value"},
@@ -103,25 +106,61 @@ TEST(Scenario, RejectsABadLineWithItsNumberAndReason) {
         {"bot maybe", "bot takes on or off"},
         {"assert event.", "names no event or no parameter"},
         {"assert event.tutorial.", "names no event or no parameter"},
-        {"wait -1", "needs a value of 0 or more"},
+        {"wait -1", "'-1' is not a number from 0 to 1000000 (seconds)"},
+        // No number reaches a loop or a clock unchecked.
+        {"wait inf", "'inf' is not a number from 0 to 1000000 (seconds)"},
+        {"wait nan", "'nan' is not a number"},
+        {"wait 1e308", "'1e308' is not a number"},
+        {"wait until money > 1 inf", "'inf' is not a number"},
+        {"frames nan", "'nan' is not a whole number from 0 to 100000000 (frames)"},
+        {"frames 2.5", "'2.5' is not a whole number"},
+        {"load 1e9", "'1e9' is not a whole number from 0 to 999 (a scene's build index)"},
+        {"timescale 1e12", "'1e12' is not a number from 0 to 100 (time scale)"},
+        {"timescale nan", "'nan' is not a number from 0 to 100"},
+        {"screen nan 640", "'nan' is not a whole number from 16 to 8192 (screen pixels)"},
+        {"screen 360 10", "'10' is not a whole number from 16 to 8192"},
+        {"pointer down nan 3", "'nan' is not a number from -100000 to 100000 (pixels)"},
+        {"pointer down 1 2 -1", "'-1' is not a whole number from 0 to 1000 (pointer id)"},
+        {"drag 0 0 1 1 inf", "'inf' is not a number from 0 to 1000000 (seconds)"},
+        {"walk to Floor/Door 1e300", "'1e300' is not a number"},
+        {"store set save int k 1e10", "from -2147483648 to 2147483647 (an int)"},
+        {"store set save float k inf", "'inf' is not a number from -1000000000 to 1000000000"},
+        {"store set save intarray k 1,x", "'x' is not a whole number"},
+        {"store set save intarray k 1,9999999999", "'9999999999' is not a whole number"},
+        // Text that is not a scenario.
+        {std::string_view("print a\0b", 9), "a NUL byte"},
+        {"assert ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((true"
+         "))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))",
+         "parentheses nest deeper than 64"},
         {"pointer press 1 2", "pointer phase must be down, move or up"},
         {"key w twice", "key action must be down, up or press"},
         {"store put save int k 1", "store takes 'set' or 'get'"},
         {"store set disk int k 1", "store must be 'save' or 'pref'"},
         {"store set save long k 1", "unknown store type 'long'"},
         {"store set pref bool k 1", "holds int, float and string only"},
-        {"store set save int k many", "'many' is not a number"},
+        {"store set save int k many", "'many' is not a whole number"},
         {"store set save bool k maybe", "a bool is true, false, 1 or 0"},
     };
     for (const Case& c : cases) {
         Scenario s;
         ScenarioError e;
-        const std::string text = std::string("frames 1\n") + c.line + "\n";
+        const std::string text = "frames 1\n" + std::string(c.line) + "\n";
         EXPECT_FALSE(ParseScenario("bad.txt", text, s, e)) << c.line;
         EXPECT_EQ(e.line, 2) << c.line;
         EXPECT_NE(e.Message().find(c.reason), std::string::npos) << e.Message();
         EXPECT_EQ(e.Message().rfind("bad.txt:2: ", 0), 0u) << e.Message();
     }
+}
+
+TEST(Scenario, SkipsAByteOrderMarkAndRefusesAnOverLongLine) {
+    Scenario s;
+    ScenarioError e;
+    ASSERT_TRUE(ParseScenario("bom.scn", "\xEF\xBB\xBFprint hi\n", s, e)) << e.Message();
+    ASSERT_EQ(s.commands.size(), 1u);
+    EXPECT_EQ(s.commands[0].text, "hi");
+    const std::string longLine = "print " + std::string(kMaxScenarioLine, 'x');
+    EXPECT_FALSE(ParseScenario("long.scn", "wait 1\n" + longLine + "\n", s, e));
+    EXPECT_EQ(e.Message(), "long.scn:2: the line is longer than 4096 characters");
 }
 
 TEST(Simulator, RunsAScenarioOnSimulatedTime) {
@@ -281,6 +320,87 @@ TEST(ShopSim, AnUnparsableScenarioLineStopsWithFileLineAndExitCode2) {
     std::string output;
     EXPECT_EQ(RunShopSim(file, &output), 2);
     EXPECT_NE(output.find(file + ":3: unknown command 'fly'"), std::string::npos) << output;
+}
+
+TEST(ShopSim, RefusesAFileThatIsNotAScenarioWithExitCode2) {
+    const std::string folder = Scratch("folder");
+    std::filesystem::create_directories(folder);
+    const std::string unreadable = Scratch("unreadable.scn");
+    std::ofstream(unreadable) << "wait 1\n";
+    std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+    const bool root = ::geteuid() == 0;  // root reads it anyway
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {folder, folder + ":0: is a folder, not a scenario file"},
+        {"/dev/zero", "/dev/zero:1: a NUL byte; a scenario is text"},
+        {unreadable, root ? "" : unreadable + ":0: cannot read the scenario file (Permission"},
+    };
+    for (const Case& c : cases) {
+        if (c.message.empty()) continue;
+        std::string output;
+        EXPECT_EQ(RunShopSim("--no-summary " + c.file, &output), 2) << c.file;
+        EXPECT_EQ(output.rfind("shop-sim: " + c.message, 0), 0u) << output;
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(unreadable);
+}
+
+TEST(ShopSim, RefusesNumericOptionsOutOfRangeInOneStyle) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--autoplay nan",
+         "--autoplay: 'nan' is not a number above 0 and up to 60000 (game minutes)"},
+        {"--autoplay 1e307", "--autoplay: '1e307' is not a number above 0"},
+        {"--soak nan", "--soak: 'nan' is not a number above 0 and up to 1000 (game hours)"},
+        {"--soak 1e306", "--soak: '1e306' is not a number above 0"},
+        {"--seconds -1", "--seconds: '-1' is not a number from 0 to 1000000 (seconds)"},
+        {"--seconds inf", "--seconds: 'inf' is not a number"},
+        {"--frame-time 0",
+         "--frame-time: '0' is not a number from 0.0001 to 1 (seconds per frame)"},
+        {"--area 4", "--area: '4' is not a whole number from 1 to 3 (shop area)"},
+        {"--scene 1.5", "--scene: '1.5' is not a whole number from 0 to 999"},
+        {"--seed x", "--seed: 'x' is not a whole number from 0 to 18446744073709551615"},
+        {"--autoplay 1 --warm-up nan", "--warm-up: 'nan' is not a number from 0 to 1000000"},
+    };
+    for (const auto& [args, message] : cases) {
+        std::string output;
+        EXPECT_EQ(RunShopSim(std::string("--no-summary ") + args, &output), 2) << args;
+        EXPECT_EQ(output.rfind(std::string("shop-sim: ") + message, 0), 0u) << output;
+    }
+}
+
+TEST(ShopSim, OutputThatCannotBeWrittenEndsWithAMessageAndExitCode2) {
+    const std::string dumpScenario = Scratch("dump-full.scn");
+    std::ofstream(dumpScenario) << "dump /dev/full\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"--no-summary " + dumpScenario, "cannot write the dump to '/dev/full' (No space"},
+        {"--no-summary --dump /dev/full", "cannot write '/dev/full' (No space left on device)"},
+        {"--no-summary --autoplay 0.05 --report /dev/full", "cannot write '/dev/full'"},
+        {"--no-summary --autoplay 0.05 --plot /dev/full", "cannot write '/dev/full'"},
+    };
+    for (const auto& [args, message] : cases) {
+        std::string output;
+        EXPECT_EQ(RunShopSim(args, &output), 2) << args;
+        EXPECT_NE(output.find(message), std::string::npos) << args << ": " << output;
+    }
+    // The summary to a full disk, and to a pipe whose reader has gone.
+    const std::string err = Scratch("err");
+    int status = std::system((std::string(SHOP_SIM_PATH) + " >/dev/full 2>" + err).c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::stringstream text;
+    text << std::ifstream(err).rdbuf();
+    EXPECT_NE(text.str().find("cannot write to standard output"), std::string::npos) << text.str();
+    status = std::system(("sh -c '" + std::string(SHOP_SIM_PATH) + " --scene 1 --dump - 2>" + err +
+                          "; echo $? >" + err + ".code' | head -c 1 >/dev/null")
+                             .c_str());
+    std::string code;
+    std::ifstream(err + ".code") >> code;
+    EXPECT_EQ(code, "2");
+    std::filesystem::remove(err);
+    std::filesystem::remove(err + ".code");
+    std::filesystem::remove(dumpScenario);
 }
 
 TEST(ShopSim, AFailedAssertionEndsTheRunWithExitCode1) {

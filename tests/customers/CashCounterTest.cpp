@@ -306,7 +306,7 @@ TEST_F(CashCounter, ADamagedDeskCountPutsBackAtMostAThousandBillsWithOneLine) {
     Prefs().SetInt("CashCounter1", 50000);
     ScopedLogCapture log;
     Enter();
-    EXPECT_TRUE(log.Contains("50000 bills"));
+    EXPECT_TRUE(log.Contains("key 'CashCounter1' holds 50000, outside 0 to 1000; using 1000"));
     EXPECT_EQ(Counter().Moneys.size(), 1000u);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,28 @@ TEST_P(TimeScaleTest, GameWaitsFollowTheScaleAndRealWaitsDoNot) {
 INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleTest,
                          ::testing::Values(ScaleCase{1.0f, 1.0}, ScaleCase{0.5f, 2.0},
                                            ScaleCase{2.0f, 0.5}, ScaleCase{0.0f, -1}));
+
+TEST_F(RoutineTest, ATimeScaleOutOfRangeIsClampedAndNaNKeepsTheLastOneWithALine) {
+    struct Case {
+        float set;
+        float used;
+        bool logged;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {{2.0f, 2.0f, false},
+                          {nan, 2.0f, true},
+                          {1e20f, kMaxTimeScale, true},
+                          {-3.0f, 0.0f, true},
+                          {std::numeric_limits<float>::infinity(), kMaxTimeScale, true}};
+    for (const Case& c : cases) {
+        ScopedLogCapture log;
+        world.time.timeScale = c.set;
+        Frames(1);
+        EXPECT_EQ(world.time.timeScale, c.used) << c.set;
+        EXPECT_EQ(log.Contains("time scale"), c.logged) << c.set;
+        EXPECT_TRUE(std::isfinite(world.time.time));
+    }
+}
 
 Routine Phases(std::vector<std::string>* log) {
     log->push_back("start");

@@ -175,6 +175,54 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     await screenshot(page, "reopened");
   });
 
+  test("when local storage refuses to store, the page says progress is not being saved until a write lasts", async () => {
+    // A full quota for the save's entries, and a private window with no local storage at all.
+    const refusals = [
+      ["storage full", () => {
+        const real = Storage.prototype.setItem;
+        window.refuseStorage = true;
+        Storage.prototype.setItem = function (key, value) {
+          if (window.refuseStorage && key.startsWith("shopfloor/save/"))
+            throw new DOMException("quota exceeded", "QuotaExceededError");
+          return real.call(this, key, value);
+        };
+      }],
+      ["no storage", () => {
+        Object.defineProperty(window, "localStorage", { get() { throw new DOMException("denied", "SecurityError"); } });
+      }],
+    ];
+    for (const [word, refuse] of refusals) {
+      const own = newProfile();
+      const browser = await launch(own.dir);
+      try {
+        await browser.addInitScript(refuse);
+        const tab = browser.pages()[0] || (await browser.newPage());
+        await openGame(tab);
+        await tab.waitForFunction((w) => shopfloor.saveTrouble === w, word, { timeout: 10000, polling: 100 });
+        await screenshot(tab, `save-${word.replace(" ", "-")}`);
+        if (word === "storage full") {
+          // Room again, and the page hidden and shown: saving on hide writes what did not last.
+          await tab.evaluate(() => {
+            window.refuseStorage = false;
+            for (const hidden of [true, false]) {
+              Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+              Object.defineProperty(document, "visibilityState", {
+                configurable: true, get: () => (hidden ? "hidden" : "visible"),
+              });
+              document.dispatchEvent(new Event("visibilitychange"));
+            }
+          });
+          await tab.waitForFunction(() => shopfloor.saveTrouble === null, null, { timeout: 10000, polling: 100 });
+          const saved = await tab.evaluate(() => localStorage.getItem("shopfloor/save/TutorialIndex"));
+          assert.ok(saved !== null, "what could not be stored is stored now");
+        }
+      } finally {
+        await browser.close();
+        own.remove();
+      }
+    }
+  });
+
   test("with the browser offline, a reload starts the game and the saved money is there", async () => {
     await context.setOffline(true);
     try {
