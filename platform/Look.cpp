@@ -11,6 +11,11 @@ void Look::Inspect(Inspector& v) {
     v.Field("color", color);
 }
 
+void Limb::Inspect(Inspector& v) {
+    v.Field("swing", swing);
+    v.Field("phase", phase);
+}
+
 GameObject* AddLookPart(GameObject& parent, std::string name, MeshShape shape, const Vector3& size,
                         const Color& color, const Vector3& localPosition) {
     GameObject* part = parent.GetWorld().CreateObject(std::move(name), &parent);

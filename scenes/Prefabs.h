@@ -16,6 +16,9 @@ struct ProductLook {
     Color color;
 };
 const ProductLook& LookOf(ProductType t);
+// The small parts that tell a product apart beside its main look (a leaf, a cap, a tail …),
+// as children of `item`, whose origin is at the product's bottom.
+void AddProductDetails(GameObject& item, ProductType t);
 
 Prefab ItemPrefab(ProductType t);
 Prefab CustomerPrefab();

@@ -42,8 +42,10 @@
 #include "player/WalkingSoundManager.h"
 #include "progression/GeneralNotificationControl.h"
 #include "progression/TutorialManager.h"
+#include "scenes/Figure.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Scenery.h"
 #include "scenes/StaffScene.h"
 #include "scenes/TutorialUi.h"
 #include "store/InventoryManager.h"
@@ -65,6 +67,10 @@ constexpr float kFrontWallHeight = 0.8f;  // low, so the camera sees over it
 constexpr float kDoorHalfWidth = 1.6f;
 
 const Vector3 kShelfSize{2.6f, 1.7f, 0.9f};
+// Unlock spots alone wear this blue, so a spot reads as a spot wherever it is.
+const Color kSpotColor{0.16f, 0.52f, 0.98f, 1};
+// Pale boards under dark backs: goods stand out, and an empty shelf shows its bare boards.
+const Color kBoardColor{0.95f, 0.93f, 0.88f, 1};
 const Vector3 kPileSize{1.8f, 0.7f, 1.2f};
 
 // Where each product's shelf and pile stand, in product order.
@@ -119,10 +125,10 @@ void BuildFloor(Scene& s, const AreaDesign& d, GameObject* root) {
     auto* grass = ground->AddComponent<Look>();
     grass->shape = MeshShape::Plane;
     grass->size = {120, 0, 120};
-    grass->color = {0.55f, 0.72f, 0.45f, 1};
+    grass->color = {0.4f, 0.56f, 0.32f, 1};  // a darker green than anything the player uses
     grass->castShadow = false;
     floor("ShopFloor", {0, 0, 0}, {2 * kShopHalfWidth, 0, 2 * kShopHalfDepth}, d.floor);
-    floor("Street", {0, 0, -16}, {2 * kShopHalfWidth + 6, 0, 8}, {0.62f, 0.63f, 0.66f, 1});
+    floor("Street", {0, 0, -16}, {2 * kShopHalfWidth + 6, 0, 8}, {0.7f, 0.7f, 0.7f, 1});
     floor("MapExit", {12.8f, 0, 9.75f}, {3.6f, 0, 3.5f}, d.accent);
 }
 
@@ -183,6 +189,7 @@ ShelfManager* BuildShelf(Scene& s, const AreaDesign& d, Built& b, ProductType t,
     Look* body =
         SolidBox(s, holder, "Body", Vector3(0.0f), kShelfSize, d.shelves)->GetComponent<Look>();
     body->size = {kShelfSize.x, kShelfSize.y, 0.12f};
+    body->color = Lerp(d.shelves, Color{0.1f, 0.12f, 0.16f, 1}, 0.35f);
     body->offset = {0, kShelfSize.y * 0.5f, kShelfSize.z * 0.5f - 0.06f};
     for (float side : {-1.0f, 1.0f})
         AddLookPart(*holder, "Side", MeshShape::Box, {0.1f, kShelfSize.y, kShelfSize.z}, d.shelves,
@@ -190,7 +197,7 @@ ShelfManager* BuildShelf(Scene& s, const AreaDesign& d, Built& b, ProductType t,
     // Three boards of four slots, filled bottom board first, left to right.
     for (int board = 0; board < 3; ++board) {
         AddLookPart(*holder, "Board" + std::to_string(board), MeshShape::Box, {2.5f, 0.05f, 0.8f},
-                    d.accent, {0, 0.42f + 0.5f * static_cast<float>(board), -0.1f});
+                    kBoardColor, {0, 0.42f + 0.5f * static_cast<float>(board), -0.1f});
         for (int i = 0; i < 4; ++i) {
             GameObject* slot = Node(s, holder, "Slot" + std::to_string(board * 4 + i),
                                     {-0.9f + 0.6f * static_cast<float>(i),
@@ -218,11 +225,23 @@ GameObject* BuildPile(Scene& s, const AreaDesign& d, ProductType t, GameObject* 
     reserved->center = {0, kPileSize.y / 2, 0};
     const ProductLook& look = LookOf(t);
     GameObject* details = Node(s, pile, "Details", {0, kPileSize.y, 0});
-    for (int i = 0; i < 6; ++i)
-        AddLookPart(*details, "Product", look.shape, look.size, look.color,
-                    {-0.6f + 0.6f * static_cast<float>(i % 3), 0,
-                     -0.3f + 0.6f * static_cast<float>(i / 3)});
+    for (int i = 0; i < 6; ++i) {
+        GameObject* product = Node(s, details, "Product",
+                                   {-0.6f + 0.6f * static_cast<float>(i % 3), 0,
+                                    -0.3f + 0.6f * static_cast<float>(i / 3)});
+        auto* main = product->AddComponent<Look>();
+        main->shape = look.shape;
+        main->size = look.size;
+        main->offset = {0, look.size.y * 0.5f, 0};
+        main->color = look.color;
+        AddProductDetails(*product, t);
+    }
     inv->DetailObjects = details;
+    // The crate's sign: the product's picture on a board facing the camera.
+    GameObject* sign = AddLookPart(*pile, "Sign", MeshShape::Box, {0.9f, 0.9f, 0.05f}, {1, 1, 1, 1},
+                                   {0, kPileSize.y * 0.5f, -kPileSize.z * 0.5f - 0.04f});
+    sign->GetComponent<Look>()->material = look.name;
+    sign->GetComponent<Look>()->castShadow = false;
     GameObject* filler = AddLookPart(*pile, "PictureBoard", MeshShape::Box, {1.6f, 1.2f, 0.1f},
                                      look.color, {0, kPileSize.y + 0.6f, 0});
     filler->GetComponent<Look>()->material = look.name;  // drawn with the product's picture
@@ -240,12 +259,22 @@ ShelfUnlockManager* BuildSpot(Scene& s, const AreaDesign& d, ProductType t, Game
     spot->tag = Tags::Unlock;
     auto* unlock = spot->AddComponent<ShelfUnlockManager>();
     // The price is the spot's first child.
-    unlock->priceText = WorldText(s, spot, "Price", {0, 1.3f, 0}, "$0", 0.7f, {1, 1, 1, 1});
+    // Large, and at the spot's near edge so that the player standing on it covers it less.
+    unlock->priceText =
+        WorldText(s, spot, "Price", {0, 0.15f, -0.7f}, "$0", 0.9f, {1, 1, 1, 1}, 3.2f);
     auto* patch = spot->AddComponent<Look>();
     patch->shape = MeshShape::Plane;
     patch->size = {2.4f, 0, 1.8f};
-    patch->color = d.accent;
+    patch->color = kSpotColor;
     patch->castShadow = false;
+    // What the spot opens: the product's picture on the patch.
+    GameObject* icon = Node(s, spot, "Icon", {0, 0.004f, 0.4f});
+    auto* iconLook = icon->AddComponent<Look>();
+    iconLook->shape = MeshShape::Plane;
+    iconLook->size = {0.85f, 0, 0.85f};
+    iconLook->color = kSpotColor;  // only the picture shows on the patch
+    iconLook->material = LookOf(t).name;
+    iconLook->castShadow = false;
     TriggerBox(*spot, {2.4f, 1.0f, 1.8f});
     unlock->shelf = shelf;
     unlock->inventory = pile;
@@ -263,13 +292,25 @@ void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
     counter->CashierUnlockPrice = 200;
     auto* zone = TriggerBox(*counterGo, {3.0f, 2.0f, 1.8f});
     zone->center = {0, 1.0f, -1.5f};
+    // The counter in the shelves' colour with a pale top, the register on it facing the cashier.
     SolidBox(s, counterGo, "Desk", Vector3(0.0f), {3.4f, 1.0f, 1.2f}, d.shelves);
-    AddLookPart(*counterGo, "Register", MeshShape::Box, {0.6f, 0.35f, 0.5f}, {0.2f, 0.2f, 0.25f, 1},
-                {1.1f, 1.15f, 0});
+    AddLookPart(*counterGo, "Top", MeshShape::Box, {3.55f, 0.08f, 1.32f}, {0.9f, 0.9f, 0.88f, 1},
+                {0, 1.02f, 0});
+    GameObject* reg = AddLookPart(*counterGo, "Register", MeshShape::Box, {0.6f, 0.3f, 0.5f},
+                                  {0.2f, 0.2f, 0.25f, 1}, {1.1f, 1.2f, 0});
+    AddLookPart(*reg, "Screen", MeshShape::Box, {0.5f, 0.3f, 0.05f}, {0.3f, 0.85f, 0.95f, 1},
+                {0, 0.3f, 0.12f})
+        ->transform.SetLocalRotation(EulerDegrees(-20, 0, 0));
     // The bills pile from the desk's left end: three side by side, 0.5 m apart, then a layer up.
     counter->firstPose = &Node(s, counterGo, "DeskStack", {-1.2f, 1.05f, 0})->transform;
-    GameObject* cashier = AddLookPart(*counterGo, "Cashier", MeshShape::Capsule, {0.7f, 1.7f, 0.7f},
-                                      {0.95f, 0.55f, 0.2f, 1}, {0, 0.85f, -1.4f});
+    FigureStyle cashierLook;
+    cashierLook.role = FigureRole::Cashier;
+    cashierLook.shirt = {0.2f, 0.45f, 0.42f, 1};
+    cashierLook.headwear = {0.98f, 0.85f, 0.2f, 1};
+    cashierLook.skin = {0.72f, 0.5f, 0.36f, 1};
+    GameObject* cashier = AddFigure(*counterGo, "Cashier", cashierLook);
+    cashier->transform.SetLocalPosition({0, 0, -1.4f});
+    cashier->transform.SetLocalRotation(EulerDegrees(0, 0, 0));  // faces the customers (+z)
     cashier->SetActive(false);
     counter->cashier = cashier;
     GameObject* marker = Node(s, counterGo, "CashierPos", {0, 0, -1.5f});
@@ -282,8 +323,9 @@ void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
 }
 
 // Movement: the character crosses the 24 m shop in about 3.4 s at 7 m/s; the camera looks
-// down at 53° from 19 m up and 14 m behind, so a portrait screen shows the shop's width
-// around the character (about 14 m across at the player), and lags 0.2 s.
+// down at 53° from 15 m up and 11 m behind, so a portrait screen shows the shop's width
+// around the character (about 11 m across at the player, the people large enough to tell
+// apart on a phone), and lags 0.2 s.
 void BuildPlayer(Scene& s, Built& b) {
     GameObject* player = Node(s, nullptr, "Player", {0, 0, -16});  // on the street, facing the door
     player->tag = Tags::Player;
@@ -310,23 +352,28 @@ void BuildPlayer(Scene& s, Built& b) {
     auto* anim = figure->AddComponent<Animator>();
     anim->strideFrequency = 0.8f;  // a footstep every 1.25 m
     controller->anim = anim;
-    AddLookPart(*figure, "Body", MeshShape::Capsule, {0.75f, 1.75f, 0.75f}, {0.2f, 0.75f, 0.45f, 1},
-                {0, 0.875f, 0});
-    AddLookPart(*figure, "Cap", MeshShape::Cylinder, {0.55f, 0.15f, 0.55f}, {0.95f, 0.3f, 0.25f, 1},
-                {0, 1.8f, 0});
+    FigureStyle look;
+    look.role = FigureRole::Player;
+    look.height = 1.75f;
+    look.shirt = kPlayerColor;
+    look.headwear = kPlayerColor;
+    look.trousers = {0.16f, 0.2f, 0.32f, 1};
+    look.carrying = true;  // the stack rides on the hands
+    AddFigure(*figure, "Body", look);
     player->AddComponent<WalkingSoundManager>()->isPlayer = true;
     // The stack is carried in front of the chest.
     b.player->SpawnPos = &Node(s, player, "StackBase", {0, 0.9f, 0.55f})->transform;
 }
 
 void BuildCamera(Scene& s, Built& b) {
-    GameObject* cam = Node(s, nullptr, "Main Camera", Vector3(0, 0, -16) + Vector3(0, 19, -14));
+    const Vector3 offset{0, 15, -11};
+    GameObject* cam = Node(s, nullptr, "Main Camera", Vector3(0, 0, -16) + offset);
     cam->tag = Tags::MainCamera;
-    cam->transform.SetRotation(EulerDegrees(53.6f, 0, 0));  // looking down at the character
+    cam->transform.SetRotation(EulerDegrees(53.7f, 0, 0));  // looking down at the character
     cam->AddComponent<Camera>()->fieldOfView = 50;          // widens to 60 at start
     auto* follower = b.follower = cam->AddComponent<CameraFollower>();
     follower->target = &b.player->transform();
-    follower->offset = {0, 19, -14};
+    follower->offset = offset;
     follower->smoothSpeed = 0.2f;
 }
 
@@ -350,13 +397,15 @@ void BuildHud(Scene& s, const AreaDesign& d, Built& b) {
                           {1, 1, 1, 0.8f}, "knob");
     knob->raycastTarget = false;
     joystick->handleJoyStick = knob->gameObject->GetComponent<RectTransform>();
-    GameObject* panel = UIImage(s, hud->gameObject, "MoneyPanel", {0.5f, 1.0f}, {0, -70}, {260, 84},
-                                {0.1f, 0.12f, 0.16f, 0.75f})
+    // In the top-left corner, where the far end of the floor shows only the back wall's top;
+    // at the top centre it covered the back row's piles.
+    GameObject* panel = UIImage(s, hud->gameObject, "MoneyPanel", {0.0f, 1.0f}, {122, -50},
+                                {224, 76}, {0.1f, 0.12f, 0.16f, 0.75f})
                             ->gameObject;
-    UIImage(s, panel, "CashIcon", {0.5f, 0.5f}, {-85, 0}, {64, 44}, {1, 1, 1, 1}, "cash");
+    UIImage(s, panel, "CashIcon", {0.5f, 0.5f}, {-72, 0}, {56, 38}, {1, 1, 1, 1}, "cash");
     auto* wallet = b.wallet = panel->AddComponent<CashManager>();
     wallet->moneyText =
-        UIText(s, panel, "MoneyText", {0.5f, 0.5f}, {30, 0}, {170, 70}, "0", 44, {1, 1, 1, 1});
+        UIText(s, panel, "MoneyText", {0.5f, 0.5f}, {28, 0}, {150, 66}, "0", 44, {1, 1, 1, 1});
     wallet->increaseAmount = d.billValue;
 
     // Below the wallet, out of the joystick's way: shown only while progress is not saved.
@@ -592,6 +641,7 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     GameObject* floor = Node(s, nullptr, "Floor", Vector3(0.0f));
     BuildFloor(s, d, floor);
     BuildWallsAndDoor(s, d, floor);
+    BuildScenery(s, floor);
     BuildShelvesAndPiles(s, d, b);
     BuildSpots(s, d, b);
     BuildCounter(s, d, b, Node(s, nullptr, "Checkout", Vector3(0.0f)));

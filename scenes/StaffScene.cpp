@@ -30,6 +30,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 #include "progression/LevelUpBonusPanelControl.h"
+#include "scenes/Figure.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShopArea.h"
@@ -195,13 +196,17 @@ void BuildAssistants(Scene& s, const StaffWiring& w, AssistantUpdateManager& upg
             &Node(s, staff, title + "PileSpot", pileAt + Vector3(0, 0, -1.1f))->transform;
         manager->shelf =
             &Node(s, staff, title + "ShelfSpot", shelfAt + Vector3(0, 0, 1.05f))->transform;
-        GameObject* figure = Node(s, boy, "Figure", Vector3(0.0f));
+        // An assistant: a purple shirt under a white apron, carrying in both hands.
+        FigureStyle look;
+        look.role = FigureRole::Assistant;
+        look.height = 1.65f;
+        look.shirt = {0.42f, 0.3f, 0.72f, 1};
+        look.hair = {0.55f, 0.32f, 0.15f, 1};
+        look.carrying = true;
+        GameObject* figure = AddFigure(*boy, "Figure", look);
         auto* anim = figure->AddComponent<Animator>();
         anim->strideFrequency = 0.8f;
         manager->anim = anim;
-        AddLookPart(*figure, "Body", MeshShape::Capsule, {0.65f, 1.6f, 0.65f},
-                    {0.55f, 0.35f, 0.8f, 1}, {0, 0.8f, 0});
-        AddLookPart(*figure, "Cap", MeshShape::Cylinder, {0.5f, 0.14f, 0.5f}, kGold, {0, 1.65f, 0});
         manager->SpawnPos = &Node(s, boy, "StackBase", {0, 0.85f, 0.5f})->transform;
         boy->SetActive(false);
         *std::array{
@@ -242,9 +247,11 @@ void BuildHireSign(Scene& s, const StaffWiring& w, HireManager& hire) {
     GameObject* member =
         Node(s, nullptr, "StaffMember", desk->transform.Position() + Vector3(0, 0, -1.2f));
     hire.staffanim = member->AddComponent<Animator>();
-    AddLookPart(*member, "Body", MeshShape::Capsule, {0.7f, 1.7f, 0.7f}, {0.3f, 0.55f, 0.9f, 1},
-                {0, 0.85f, 0});
-    AddLookPart(*member, "Hat", MeshShape::Cylinder, {0.5f, 0.16f, 0.5f}, kGold, {0, 1.8f, 0});
+    FigureStyle look;  // staff, so an apron; blue, the staff desk's colour
+    look.role = FigureRole::Assistant;
+    look.shirt = {0.3f, 0.55f, 0.9f, 1};
+    look.hair = {0.2f, 0.14f, 0.1f, 1};
+    AddFigure(*member, "Body", look);
 }
 
 // ------------------------------------------------------------------ staff panel

@@ -188,14 +188,15 @@ void AddGrid(MeshData& m, const std::vector<GridColumn>& cols, const std::vector
         }
 }
 
-MeshData Sphere() {
+MeshData Sphere(int segments = kRoundSegments, int rings = kSphereRings) {
     MeshData m;
     std::vector<GridColumn> cols;
     std::vector<GridRow> rows;
-    for (int i = 0; i <= kRoundSegments; ++i)
-        cols.push_back({2 * kPi * static_cast<float>(i) / kRoundSegments, Vector3(0.0f)});
-    for (int j = 0; j <= kSphereRings; ++j)
-        rows.push_back({-kPi / 2 + kPi * static_cast<float>(j) / kSphereRings, 0});
+    for (int i = 0; i <= segments; ++i)
+        cols.push_back(
+            {2 * kPi * static_cast<float>(i) / static_cast<float>(segments), Vector3(0.0f)});
+    for (int j = 0; j <= rings; ++j)
+        rows.push_back({-kPi / 2 + kPi * static_cast<float>(j) / static_cast<float>(rings), 0});
     AddGrid(m, cols, rows, 0.5f, false, [](Vector3&, Vector3&) {});
     return m;
 }
@@ -309,6 +310,8 @@ MeshData BuildMesh(const MeshKey& key) {
             return Cone();
         case MeshShape::Sphere:
             return Sphere();
+        case MeshShape::Ball:
+            return Sphere(kBallSegments, kBallRings);
         case MeshShape::Capsule:
             return Capsule(std::max(1.0f, key.px * step), std::min<int>(key.axis, 2));
         case MeshShape::RoundedBox:

@@ -1,7 +1,7 @@
 // Procedural low-poly meshes for the looks: boxes, rounded boxes, cylinders, spheres,
-// capsules, planes and cones. Every mesh fits the unit box centred on the origin (−0.5 …
-// 0.5 on each axis; a plane lies at y = 0), so an instance scaled by its look's size comes
-// out that size. Round corners and capsule caps would stretch under a non-uniform scale,
+// balls (spheres of few faces), capsules, planes and cones. Every mesh fits the unit box centred on
+// the origin (−0.5 … 0.5 on each axis; a plane lies at y = 0), so an instance scaled by its look's
+// size comes out that size. Round corners and capsule caps would stretch under a non-uniform scale,
 // so those two shapes are built for their proportions: MeshKeyFor names one mesh per
 // proportion (rounded to a few per cent), and the renderer makes each once.
 //
@@ -60,5 +60,7 @@ MeshData BuildMesh(MeshShape shape);
 inline constexpr int kRoundSegments = 12;  // around cylinders, cones, spheres and capsules
 inline constexpr int kSphereRings = 8;     // pole to pole
 inline constexpr int kCornerSteps = 3;     // quarter-circle steps of a rounded box's corner
+inline constexpr int kBallSegments = 8;    // a ball: under half a sphere's triangles, and still
+inline constexpr int kBallRings = 6;       // as wide as its box (a vertex on each axis)
 
 }  // namespace sf

@@ -24,9 +24,10 @@ const int kSpeedParameter = Animator::StringToHash("speed");
 
 // Walk cycle: the body is highest between steps and lowest on each footstep (phase 0.25 and
 // 0.75), rolls towards the stepping foot and leans into the walk; all fade in with speed.
-constexpr float kBobHeight = 0.09f;  // world units at full stride
-constexpr float kSwayDegrees = 5.0f;
-constexpr float kLeanDegrees = 6.0f;
+// Small: the limbs carry the walk, and a crowd that tilts looks as if it were falling over.
+constexpr float kBobHeight = 0.05f;  // world units at full stride
+constexpr float kSwayDegrees = 2.0f;
+constexpr float kLeanDegrees = 3.0f;
 constexpr float kFullStrideSpeed = 3.0f;  // world units per second
 
 // Flat looks (floors, patches) lie on one another: smaller ones are lifted a little so they
@@ -197,9 +198,9 @@ void Renderer::Collect(World& world) {
     culledCount_ = 0;
 
     if (camera) {
-        for (GameObject* root : world.PersistentScene().Roots()) Visit(*root, nullptr);
+        for (GameObject* root : world.PersistentScene().Roots()) Visit(*root, nullptr, nullptr);
         if (Scene* scene = world.ActiveScene())
-            for (GameObject* root : scene->Roots()) Visit(*root, nullptr);
+            for (GameObject* root : scene->Roots()) Visit(*root, nullptr, nullptr);
     }
 
     // Opaque looks first, floors last among them, then the blended ones over everything.
@@ -248,16 +249,22 @@ bool Renderer::InView(const Vector3& centre, float radius) const {
     return true;
 }
 
-void Renderer::Visit(GameObject& go, const Matrix4* bob) {
+void Renderer::Visit(GameObject& go, const Matrix4* bob, const Walk* walk) {
     if (!go.ActiveInHierarchy()) return;
     Matrix4 own;
+    Walk ownWalk;
     const Matrix4* inner = bob;
     // Exact types (typeid) rather than dynamic_cast: cheaper, and nothing derives from these.
     for (const auto& owned : go.Components()) {
         const Component& c = *owned;
-        if (typeid(c) == typeid(Animator) && c.enabled() &&
-            WalkerBob(go, static_cast<const Animator&>(c), bob, own))
+        if (!c.enabled()) continue;
+        if (typeid(c) == typeid(Animator)) {
+            walk = &ownWalk;
+            if (WalkerBob(go, static_cast<const Animator&>(c), bob, own, ownWalk)) inner = &own;
+        } else if (typeid(c) == typeid(Limb) && walk &&
+                   LimbSwing(go, static_cast<const Limb&>(c), *walk, inner, own)) {
             inner = &own;
+        }
     }
     for (const auto& owned : go.Components()) {
         const Component& c = *owned;
@@ -268,21 +275,34 @@ void Renderer::Visit(GameObject& go, const Matrix4* bob) {
         else if (type == typeid(ParticleBurst))
             AddParticles(static_cast<const ParticleBurst&>(c));
     }
-    for (Transform* child : go.transform.Children()) Visit(*child->gameObject, inner);
+    for (Transform* child : go.transform.Children()) Visit(*child->gameObject, inner, walk);
 }
 
 bool Renderer::WalkerBob(GameObject& go, const Animator& animator, const Matrix4* outer,
-                         Matrix4& out) const {
+                         Matrix4& out, Walk& walk) const {
     const float amount = Clamp01(animator.GetFloat(kSpeedParameter) / kFullStrideSpeed);
+    const float phase = animator.WalkPhase() * kTwoPi;
+    walk = {phase, amount < 0.01f ? 0.0f : amount};
     if (amount < 0.01f) return false;
     const Matrix4& world = go.transform.LocalToWorld();
     if (std::abs(glm::determinant(glm::mat3(world))) < 1e-9f) return false;
-    const float phase = animator.WalkPhase() * kTwoPi;
     Matrix4 b = glm::translate(Matrix4(1.0f),
                                Vector3(0, kBobHeight * amount * std::abs(std::cos(phase)), 0));
     b = glm::rotate(b, kSwayDegrees * kDeg2Rad * amount * std::sin(phase), Vector3(0, 0, 1));
     b = glm::rotate(b, kLeanDegrees * kDeg2Rad * amount, Vector3(1, 0, 0));
     out = world * b * glm::inverse(world);
+    if (outer) out = *outer * out;
+    return true;
+}
+
+bool Renderer::LimbSwing(GameObject& go, const Limb& limb, const Walk& walk, const Matrix4* outer,
+                         Matrix4& out) const {
+    if (walk.amount <= 0 || limb.swing == 0) return false;
+    const Matrix4& world = go.transform.LocalToWorld();
+    if (std::abs(glm::determinant(glm::mat3(world))) < 1e-9f) return false;
+    const float angle =
+        limb.swing * kDeg2Rad * walk.amount * std::sin(walk.phase + limb.phase * kTwoPi);
+    out = world * glm::rotate(Matrix4(1.0f), angle, Vector3(1, 0, 0)) * glm::inverse(world);
     if (outer) out = *outer * out;
     return true;
 }
@@ -330,8 +350,9 @@ void Renderer::AddShadow(const Matrix4& m, MeshShape shape) {
     const float hx = 0.5f * glm::length(ax), hz = 0.5f * glm::length(az);
     if (hx < 1e-4f || hz < 1e-4f) return;
     const Vector2 dir = ax / (2 * hx);
-    const bool round = shape == MeshShape::Sphere || shape == MeshShape::Capsule ||
-                       shape == MeshShape::Cylinder || shape == MeshShape::Cone;
+    const bool round = shape == MeshShape::Sphere || shape == MeshShape::Ball ||
+                       shape == MeshShape::Capsule || shape == MeshShape::Cylinder ||
+                       shape == MeshShape::Cone;
     const float small = std::min(hx, hz);
     ShadowInstance s;
     s.placement = {centre.x, centre.z, hx, hz};

@@ -2,7 +2,7 @@
 // scene and collects
 //   - every active object with a Look as an instance of its procedural mesh, batched by
 //     mesh, material and whether it blends (one draw per batch), walkers (objects with an
-//     Animator) bobbing and swaying with their walk cycle;
+//     Animator) bobbing with their walk cycle and their limbs swinging with it;
 //   - a soft shadow on the floor under every look that casts one (one draw for all);
 //   - the live particles of every ParticleBurst, as small spinning cards;
 //   - the user interface from the event system's draw list: world canvases turned to face
@@ -32,6 +32,7 @@ class Animator;
 class Camera;
 class GameObject;
 class Image;
+class Limb;
 class Look;
 class ParticleBurst;
 class Text;
@@ -123,9 +124,15 @@ private:
         AtlasRegion region;
     };
 
-    void Visit(GameObject& go, const Matrix4* bob);
+    struct Walk {
+        float phase = 0;   // radians into the cycle
+        float amount = 0;  // 0 standing … 1 full stride
+    };
+    void Visit(GameObject& go, const Matrix4* bob, const Walk* walk);
     bool InView(const Vector3& centre, float radius) const;
-    bool WalkerBob(GameObject& go, const Animator& animator, const Matrix4* outer,
+    bool WalkerBob(GameObject& go, const Animator& animator, const Matrix4* outer, Matrix4& out,
+                   Walk& walk) const;
+    bool LimbSwing(GameObject& go, const Limb& limb, const Walk& walk, const Matrix4* outer,
                    Matrix4& out) const;
     void AddLook(GameObject& go, const Look& look, const Matrix4* bob);
     void AddShadow(const Matrix4& model, MeshShape shape);

@@ -155,9 +155,9 @@ TEST_F(Movement, EachFootstepOfTheWalkIsHeardFromTheCharacterAndFromTheFootstepM
 
 TEST_F(Movement, StrayPointersDoNoHarm) {
     // A press on the money panel is not the joystick's; a lift without a press does nothing.
-    Pointer(PointerPhase::Down, {360, 1210});
+    Pointer(PointerPhase::Down, {122, 1230});
     EXPECT_FALSE(JoyStickController::Instance->Touched);
-    Pointer(PointerPhase::Up, {360, 1210});
+    Pointer(PointerPhase::Up, {122, 1230});
     Pointer(PointerPhase::Up, {100, 100});
     EXPECT_FALSE(JoyStickController::Instance->Touched);
     // Dragging off the window keeps running; a second finger is ignored.

@@ -249,7 +249,7 @@ TEST_F(WindowTest, AFreshStartShowsAreaOneAMouseDragWalksThePlayerInAndTheWayInI
     const int shelf = CountNear(b, ShadedColor(colours.shelf, {0, 1, 0}, light), 0.06f) +
                       CountNear(b, ShadedColor(colours.shelf, {0, 0, -1}, light), 0.06f);
     EXPECT_GT(shelf, 1500);
-    EXPECT_GT(CountNear(b, colours.money, 0.1f, 300, 30, 480, 110), 150)
+    EXPECT_GT(CountNear(b, colours.money, 0.1f, 70, 12, 235, 92), 150)
         << "the money total's digits";
 
     // Closing the window quits; what was played on the way in (the door, footsteps) is heard.

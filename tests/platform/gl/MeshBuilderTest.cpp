@@ -36,6 +36,7 @@ TEST(MeshBuilder, EveryShapeFillsTheUnitBoxIsClosedAndFacesOutward) {
         {"cylinder", MeshShape::Cylinder, {1, 1, 1}, 26 + 26, 24 + 24, polygon},
         {"cone", MeshShape::Cone, {1, 1, 1}, 36 + 13, 12 + 12, polygon / 3},
         {"sphere", MeshShape::Sphere, {1, 1, 1}, 13 * 9, 12 * 8 * 2 - 24, 0.48f},
+        {"ball", MeshShape::Ball, {1, 1, 1}, 9 * 7, 8 * 6 * 2 - 16, 0.0f},
         {"capsule", MeshShape::Capsule, {0.7f, 1.7f, 0.7f}, 13 * 10, 12 * 9 * 2 - 24, 0.0f},
         {"banana capsule",
          MeshShape::Capsule,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/common/GameArt.h"
 #include "core/DataManager.h"
@@ -145,10 +146,42 @@ TEST_F(RendererTest, AWalkerBobsWithItsWalkCycleAndStandsStillWhenIdle) {
     EXPECT_FLOAT_EQ(restY, 0.85f);
     anim->SetFloat("speed", 3.0f);  // full stride; phase 0 is the top of the step
     renderer.Render(world);
-    EXPECT_GT(device.instances[0].row1.w, restY + 0.05f);
+    EXPECT_GT(device.instances[0].row1.w, restY + 0.03f);
     anim->SetFloat("speed", 0.0f);
     renderer.Render(world);
     EXPECT_FLOAT_EQ(device.instances[0].row1.w, restY);
+}
+
+TEST_F(RendererTest, LimbsSwingAgainstEachOtherWithTheWalkAndTheBodyBarelyLeans) {
+    GameObject* walker = world.CreateObject("Walker");
+    auto* anim = walker->AddComponent<Animator>();
+    AddLookPart(*walker, "Torso", MeshShape::Box, {0.5f, 0.6f, 0.3f}, {0.3f, 0.5f, 0.8f, 1},
+                {0, 1.1f, 0});
+    for (float phase : {0.0f, 0.5f}) {
+        GameObject* leg = AddLookPart(*walker, "Leg", MeshShape::Capsule, {0.2f, 0.9f, 0.2f},
+                                      {0.2f, 0.2f, 0.3f, 1}, {0, 0.9f, 0});
+        leg->GetComponent<Look>()->offset = {0, -0.45f, 0};  // hangs from the hip
+        auto* limb = leg->AddComponent<Limb>();
+        limb->swing = 30;
+        limb->phase = phase;
+    }
+    auto legZ = [&](size_t i) { return device.instances[i].row2.w; };
+    renderer.Render(world);
+    ASSERT_EQ(device.instances.size(), 3u);
+    // The capsule batch comes after the box batch: the legs are instances 1 and 2.
+    EXPECT_FLOAT_EQ(legZ(1), 0) << "a standing figure's legs hang straight";
+    EXPECT_FLOAT_EQ(legZ(2), 0);
+    anim->SetFloat("speed", 3.0f);  // full stride
+    anim->AdvanceWalk(1.0f / 6);    // half a step: a quarter cycle, the legs spread furthest
+    renderer.Render(world);
+    const float reach = 0.45f * std::sin(30 * kDeg2Rad);
+    EXPECT_NEAR(std::abs(legZ(1)), reach, 0.03f);
+    EXPECT_NEAR(legZ(1), -legZ(2), 0.06f)
+        << "one leg forward, the other back (the lean moves both)";
+    // The torso's up axis stays within a few degrees of upright.
+    const Vector3 up = Normalized(Vector3(device.instances[0].row0.y, device.instances[0].row1.y,
+                                          device.instances[0].row2.y));
+    EXPECT_GT(up.y, std::cos(5 * kDeg2Rad));
 }
 
 TEST_F(RendererTest, ShadowsLieUnderCastersAndFadeWithTheirHeight) {
