@@ -23,6 +23,7 @@
 #include "progression/TutorialManager.h"
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
+#include "store/CarriedStack.h"
 #include "store/InventoryManager.h"
 #include "store/ItemPoolControl.h"
 #include "store/ObjectPoolerControl.h"
@@ -251,13 +252,7 @@ void PlayerManager::Spawn(ProductType productType) {
 }
 
 void PlayerManager::RearrangeList() {
-    if (Inventory.empty() || !SpawnPos) return;
-    Inventory[0]->transform().SetPosition(SpawnPos->Position());
-    for (size_t i = 1; i < Inventory.size(); ++i) {
-        const ItemPositionControl* below = Inventory[i - 1];
-        const float h = below->PositionCollider ? below->PositionCollider->size.y : 0.0f;
-        Inventory[i]->transform().SetPosition(below->transform().Position() + Vector3(0, h, 0));
-    }
+    if (SpawnPos) StackOnBase(Inventory, *SpawnPos);
 }
 
 Routine PlayerManager::MoveItem(ShelfManager* shelf, ProductType productType) {

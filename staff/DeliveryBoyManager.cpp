@@ -9,6 +9,7 @@
 #include "platform/NavMeshAgent.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
+#include "store/CarriedStack.h"
 #include "store/InventoryManager.h"
 #include "store/ItemPoolControl.h"
 #include "store/ItemPositionControl.h"
@@ -144,13 +145,7 @@ void DeliveryBoyManager::Spawn() {
 }
 
 void DeliveryBoyManager::RearrangeList() {
-    if (Inventory.empty() || !SpawnPos) return;
-    Inventory[0]->transform().SetPosition(SpawnPos->Position());
-    for (size_t i = 1; i < Inventory.size(); ++i) {
-        const ItemPositionControl* below = Inventory[i - 1];
-        const float h = below->PositionCollider ? below->PositionCollider->size.y : 0.0f;
-        Inventory[i]->transform().SetPosition(below->transform().Position() + Vector3(0, h, 0));
-    }
+    if (SpawnPos) StackOnBase(Inventory, *SpawnPos);
 }
 
 Routine DeliveryBoyManager::MoveItem(ShelfManager* target) {
