@@ -12,11 +12,13 @@
 #include "app/common/AllocationCounter.h"
 #include "app/common/BusyShop.h"
 #include "core/Constants.h"
+#include "orders/TruckManager.h"
 #include "platform/EventLogAnalytics.h"
 #include "platform/LocalAdService.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/ui/CanvasGroup.h"
+#include "rush/RushManager.h"
 #include "scenes/Scenes.h"
 #include "services/AdCanvasControl.h"
 #include "services/AdsManager.h"
@@ -124,6 +126,53 @@ void BM_FullShopFrameWithCountdownAndBanner(benchmark::State& state) {
     state.counters["interstitials"] = house.Shown(AdFormat::Interstitial);
 }
 BENCHMARK(BM_FullShopFrameWithCountdownAndBanner)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The same shop with a delivery truck waiting at its hold with an order (honking, its
+// pointer following) and a rush hour running the whole minute (golden money, the vignette's
+// pulse, the countdown), started again whenever it ends.
+void BM_TruckAndRushFrame(benchmark::State& state) {
+    BusyShop shop;
+    auto keepRushing = [] {
+        if (RushManager::instance && !RushManager::instance->rush)
+            RushManager::instance->Rush(false);
+    };
+    TruckManager::instance->UpperInventory = true;
+    TruckManager::instance->CallDeliveryTruck();
+    for (int i = 0; i < 60 * 180; ++i) {
+        KeepBusy(shop.world, i);
+        keepRushing();
+        shop.Tick();
+    }
+    constexpr int kFrames = 60 * 60;
+    std::vector<double> times(kFrames);
+    double wall = 0;
+    uint64_t allocations = 0;
+    bool waiting = true;
+    double rushing = 0;  // frames in a rush
+    for (auto _ : state) {
+        const uint64_t before = AllocationCount();
+        for (int i = 0; i < kFrames; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            KeepBusy(shop.world, i);
+            keepRushing();
+            shop.Tick();
+            times[static_cast<size_t>(i)] =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            waiting = waiting && TruckManager::instance->TruckPresent();
+            rushing += RushManager::instance->rush ? 1 : 0;
+        }
+        allocations += AllocationCount() - before;
+        for (double t : times) wall += t;
+    }
+    std::sort(times.begin(), times.end());
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["median_us"] = times[times.size() / 2];
+    state.counters["p99_us"] = times[times.size() * 99 / 100];
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (kFrames * runs);
+    state.counters["truck_waiting"] = waiting ? 1 : 0;
+    state.counters["rush_share"] = rushing / (kFrames * runs);  // of the frames measured
+}
+BENCHMARK(BM_TruckAndRushFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace sf

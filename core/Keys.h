@@ -104,8 +104,15 @@ inline constexpr KeySpec PlayerPickUpSteps{"PPPrice", S::Prefs, T::Int, 0, kGame
 inline constexpr KeySpec PlayerCapacitySteps{"PCPrice", S::Prefs, T::Int, 0, kGame, 0, 100};
 inline constexpr KeySpec AreaOpened{Constants::Area, S::Prefs, T::Int, 0, kArea, 0, 1};
 inline constexpr KeySpec AreaPrepared{Constants::AreaLoaded, S::Prefs, T::Int, 0, kArea, 0, 1};
+// Seconds to the next truck; the game sets at most 100 (after an order).
 inline constexpr KeySpec TruckAppearTime{
-    Constants::DeliveryTruckAppearTime, S::Prefs, T::Int, 30, kArea, 0, 3600};
+    Constants::DeliveryTruckAppearTime, S::Prefs, T::Int, 30, kArea, 0, 100};
+// 1 from a truck's call until it is paid.
+inline constexpr KeySpec TruckPresent{
+    Constants::DeliveryTruckPresent, S::Prefs, T::Int, 0, kArea, 0, 1};
+// 1 once the free rush was taken.
+inline constexpr KeySpec FirstRushTaken{
+    Constants::FirstRushHourTaken, S::Prefs, T::Int, 0, kGame, 0, 1};
 // The stem is the cash counter's object name.
 inline constexpr KeySpec DeskBills{"CashCounter", S::Prefs, T::Int, 0, kArea, 0, 1000};
 // Items on that product's shelf (product order; the stems are ProductTypeName's).
@@ -164,6 +171,8 @@ inline constexpr const KeySpec* kAllKeys[] = {&Keys::TutorialIndex,
                                               &Keys::AreaOpened,
                                               &Keys::AreaPrepared,
                                               &Keys::TruckAppearTime,
+                                              &Keys::TruckPresent,
+                                              &Keys::FirstRushTaken,
                                               &Keys::DeskBills,
                                               &Keys::ShelfItems[0],
                                               &Keys::ShelfItems[1],

@@ -24,6 +24,7 @@
 #include "platform/FrameClock.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Material.h"
 #include "platform/Random.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
@@ -103,6 +104,7 @@ public:
     Screen screen;
     Input input;
     Random random;
+    MaterialTable materials;  // shared by every scene; a texture swap outlives a scene change
     ObjectRegistry& Registry() { return registry_; }
     RoutineScheduler& Routines() { return routines_; }
     PhysicsWorld& Physics() { return *physics_; }

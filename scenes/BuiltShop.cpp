@@ -14,6 +14,7 @@ void WriteBuiltShop(World& world, int area, float spawnSeconds) {
     PrefStore& prefs = world.GetServices().Prefs();
     for (const KeySpec& bought : Keys::ShelfBought) saves.SetBool(bought.For(area), true);
     for (const KeySpec& hired : Keys::AssistantHired) saves.SetBool(hired.For(area), true);
+    saves.SetInt(Keys::AssistantsUnlocked.For(area), kProductCount);
     saves.SetInt(Keys::ShelvesBought.For(area), 7);
     // Every assistant hired: the count and the hiring index as the hires would leave them.
     const auto assistants = static_cast<int32_t>(std::size(Keys::AssistantHired));

@@ -44,10 +44,12 @@
 #include "progression/TutorialManager.h"
 #include "scenes/Figure.h"
 #include "scenes/Prefabs.h"
+#include "scenes/RushData.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenery.h"
 #include "scenes/ServicesUi.h"
 #include "scenes/StaffScene.h"
+#include "scenes/TruckData.h"
 #include "store/InventoryManager.h"
 #include "store/ItemPoolControl.h"
 #include "store/ObjectPoolerControl.h"
@@ -107,6 +109,7 @@ struct Built {
     GeneralNotificationControl* notification = nullptr;
     CameraFollower* follower = nullptr;
     TutorialManager* tutorial = nullptr;
+    Canvas* hud = nullptr;
 };
 
 void BuildFloor(Scene& s, const AreaDesign& d, GameObject* root) {
@@ -379,7 +382,7 @@ void BuildCamera(Scene& s, Built& b) {
 
 // The screen's interface: the joystick under everything, the money panel above it.
 void BuildHud(Scene& s, const AreaDesign& d, Built& b) {
-    Canvas* hud = ScreenCanvas(s, "HUD");
+    Canvas* hud = b.hud = ScreenCanvas(s, "HUD");
     // The joystick, first so that every panel and button lies above it: the whole screen
     // takes the finger; the pad (220 px) appears under it and the knob (90 px) travels to the
     // pad's rim.
@@ -468,6 +471,7 @@ void BuildPools(Scene& s, const AreaDesign& d) {
     holder->moneyPooler->prefab = BillPrefab(false);
     holder->moneyPoolerTruck = make("TruckMoney")->AddComponent<MoneyPooler>();
     holder->moneyPoolerTruck->prefab = BillPrefab(true);
+    holder->moneyPoolerTruck->numberOfItems = 48;  // the largest order (28 pieces) pays 43
     holder->customerPooler = make("Customers")->AddComponent<CustomerPooler>();
     holder->customerPooler->prefab = CustomerPrefab();
     // A full shop holds about 30 customers at once; the pool search does not wrap round, so
@@ -494,7 +498,6 @@ void BuildManagers(Scene& s, const AreaDesign& d, Built& b) {
     AddLookPart(*tutorial->MapNavigator, "Arrow", MeshShape::Cone, {0.4f, 0.6f, 0.4f}, d.accent);
     Node(s, tutorial->MapNavigator, "CameraTarget", Vector3(0.0f));
     tutorial->MapNavigator->SetActive(false);
-    Node(s, managers, "Truck", {14, 0, -16})->AddComponent<TruckManager>();
 }
 
 void BuildShelvesAndPiles(Scene& s, const AreaDesign& d, Built& b) {
@@ -648,10 +651,12 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     BuildBoundary(s, d, b);
     BuildStreet(s, d, b);
     BuildHud(s, d, b);
+    BuildTruck(s, d, {b.data, b.tutorial, b.shelves, &b.player->transform(), b.hud});
     BuildPickUpDisplay(s);
     BuildNotification(s, b);
     WirePlayer(b);
     BuildStaffParts(s, d, b);
+    BuildRush(s, d, *b.data, *b.hud);  // after the assistants, whose reach a rush widens
     WireSpots(s, b);
     BuildPools(s, d);
     BuildSettingsPanel(s);

@@ -126,9 +126,7 @@ void ShelfUnlockManager::SpawnShelf() {
     // The first delivery truck, unless the next area is already under way.
     const SaveStore& saves = world.GetServices().Saves();
     const bool firstTruck = (area == 1 && bought == 3) || (area != 1 && bought == 1);
-    const bool nextStarted = (area == 1 && saves.GetInt(Keys::ShelvesBought.For(2), 0) >= 1) ||
-                             (area == 2 && saves.GetInt(Keys::ShelvesBought.For(3), 0) >= 1);
-    if (firstTruck && !nextStarted)
+    if (firstTruck && TruckManager::TrucksCanCome(saves, area))
         tweens
             .DelayedCall(0.5f,
                          [] {

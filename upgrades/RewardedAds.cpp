@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "progression/LevelUpBonusPanelControl.h"
+#include "rush/RushManager.h"
 #include "services/AdsManager.h"
 
 namespace sf::RewardedAds {
@@ -23,6 +24,8 @@ void GiveReward(World& world, const AdEvent& e) {
         if (CashManager::instance) CashManager::instance->UpdateMoney(CashRewardAmount(world));
     } else if (e.placement == AdPlacementName(adPlacements::cash_multiplier)) {
         if (LevelUpBonusPanelControl::Instance) LevelUpBonusPanelControl::Instance->GiveClaim2X();
+    } else if (e.placement == AdPlacementName(adPlacements::rush_hour)) {
+        if (RushManager::instance) RushManager::instance->GiveRush();
     }
 }
 
@@ -45,9 +48,9 @@ void rewardedVideoNotAvailable(World& /*world*/, adPlacements placement) {
             std::string("no rewarded ad ready for ") + std::string(AdPlacementName(placement)));
 }
 
-void ShowRewardedVideo(World& world, adPlacements placement) {
+void ShowRewardedVideo(World& world, adPlacements placement, GameObject* target) {
     if (AdsManager::instance) {
-        AdsManager::instance->ShowRewardedVideo(placement, nullptr);
+        AdsManager::instance->ShowRewardedVideo(placement, target);
         return;
     }
     AdService& ads = world.GetServices().Ads();

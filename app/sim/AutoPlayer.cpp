@@ -5,15 +5,21 @@
 #include "customers/CashCounterManager.h"
 #include "customers/CashierUnlockPanelControl.h"
 #include "money/CashManager.h"
+#include "orders/TruckItemDisplayControl.h"
 #include "orders/TruckManager.h"
 #include "platform/LocalAdService.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "platform/null/ScriptedAdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 #include "progression/LevelUpBonusPanelControl.h"
+#include "rush/RushButtonControl.h"
+#include "rush/RushManager.h"
+#include "scenes/Prefabs.h"
 #include "services/GDPRControl.h"
 #include "staff/AssistantPanelControl.h"
 #include "staff/AssistantUnlockPanelControl.h"
@@ -44,12 +50,20 @@ constexpr int kWorthATrip = 4;           // free slots that make a shelf worth r
 constexpr float kStepAway = 2.0f;        // metres in front of a shelf, outside its trigger
 constexpr float kAtCounter = 1.0f;       // metres from the cashier's place that count as there
 constexpr int kSpotTries = 3;
-constexpr float kDeskFront = 2.2f;  // metres in front of the staff desk, on the shop side
-constexpr double kDeskPush = 1.2;   // seconds of running into the desk at most
-constexpr double kDeskAgain = 12;   // seconds between visits to the desk
-constexpr double kLevelAgain = 10;  // seconds between looks at the level button
-constexpr double kLookPace = 0.4;   // seconds between taps in a panel (its tweens settle)
-constexpr int kUpgradeShare = 3;    // an upgrade costs at most a third of the wallet
+constexpr float kDeskFront = 2.2f;      // metres in front of the staff desk, on the shop side
+constexpr double kDeskPush = 1.2;       // seconds of running into the desk at most
+constexpr double kDeskAgain = 12;       // seconds between visits to the desk
+constexpr double kLevelAgain = 10;      // seconds between looks at the level button
+constexpr double kLookPace = 0.4;       // seconds between taps in a panel (its tweens settle)
+constexpr int kUpgradeShare = 3;        // an upgrade costs at most a third of the wallet
+constexpr double kTruckPatience = 1.0;  // seconds without an item going into the truck
+constexpr double kAdSeconds = 15;       // a rewarded ad watched to its end
+// The way to the truck with its order: along the back, down an aisle that does not pass
+// the product's own shelves (whose reach would take the items from the stack), out of the
+// door. Every aisle brushes the shelves beside it, so the aisle is chosen by the product.
+constexpr float kAisleTop = 8.8f;      // between the back row's reach and the piles
+constexpr float kAisleBottom = -1.0f;  // below the front row
+const Vector3 kOutside{0, 0, -13.5f};  // just outside the door
 
 Vector2 Flat(const Vector3& v) {
     return {v.x, v.z};
@@ -158,6 +172,18 @@ void AutoPlayer::BeforeFrame(double dt) {
         case Task::AtSpot:
             Spot();
             break;
+        case Task::AtTruck:
+            Truck(dt);
+            break;
+        case Task::WatchAd:
+            // The rush's ad: watched to the end, then closed with its reward.
+            if (taskTime_ >= kAdSeconds) {
+                if (auto* ads = dynamic_cast<ScriptedAdService*>(&world_.GetServices().Ads());
+                    ads && ads->IsShowing())
+                    ads->Close(true);
+                task_ = Task::Decide;
+            }
+            break;
         case Task::TapDown:
             world_.input.QueuePointer({PointerPhase::Down, tapAt_, 0});
             task_ = Task::TapUp;
@@ -239,6 +265,19 @@ void AutoPlayer::Arrive() {
         case Task::ToDesk:
             task_ = Task::PushDesk;
             break;
+        case Task::ToAisle:
+            Walk(TruckAisle(kAisleBottom), Task::ToAisleEnd);
+            break;
+        case Task::ToAisleEnd:
+            Walk(kOutside, Task::ToOutside);
+            break;
+        case Task::ToOutside:
+            Walk(TruckPlace(), Task::ToTruck);
+            break;
+        case Task::ToTruck:
+            task_ = Task::AtTruck;
+            lastCarried_ = CarriedForTruck();
+            break;
         default:
             task_ = Task::Decide;
             break;
@@ -266,6 +305,13 @@ void AutoPlayer::Decide() {
         task_ = Task::InStaffPanel;
         return;
     }
+    if (AdShowing()) {  // a rush's ad is on screen: watch it
+        task_ = Task::WatchAd;
+        taskTime_ = 0;
+        return;
+    }
+    // 1b. A rush, when offered.
+    if (TapRush()) return;
     // 2. The next shelf.
     if (ShelfUnlockManager* spot = NextSpot(); spot && spot->price > 0 && money >= spot->price) {
         spot_ = spot;
@@ -292,6 +338,26 @@ void AutoPlayer::Decide() {
     if (place && CounterNeedsMe()) {
         Walk(place->Position(), Task::ToCounter);
         return;
+    }
+    // 3b. A waiting truck's order, as its display shows it.
+    forTruck_ = false;
+    if (TruckWaiting()) {
+        if (CarriedForTruck() > 0) {
+            ++truckTrips_;
+            Walk(TruckPlace(), Task::ToTruck);
+            return;
+        }
+        for (ProductType t : kAllProducts) {
+            const int wanted = ShownWanted(t);
+            // Worth the walk only with hands free for the order (or a good part of it).
+            const int free = player_->capacity - CarriedTotal();
+            if (wanted <= 0 || !Bought(t) || free < std::min(wanted, kWorthATrip)) continue;
+            product_ = t;
+            forTruck_ = true;
+            truckWant_ = wanted;
+            Walk(data_->InventoryObject(t)->transform.Position(), Task::ToPile);
+            return;
+        }
     }
     // 4. What it carries, to a shelf with room.
     for (const ItemPositionControl* item : player_->Inventory) {
@@ -338,9 +404,14 @@ void AutoPlayer::Pile(double dt) {
     WatchCarried(carried, dt);
     const int room = shelf ? shelf->Capacity() - shelf->count : 0;
     const int hands = player_->capacity - (CarriedTotal() - carried);
-    const bool enough = carried >= std::min(room, hands);
+    const bool enough = carried >= std::min(forTruck_ ? truckWant_ : room, hands);
     if (enough || sinceChange_ > kPickUpPatience) {
-        if (carried > 0)
+        if (forTruck_ && carried > 0) {
+            // Out by the middle aisle, clear of the shelves, which would take their product
+            // from the stack on the way.
+            ++truckTrips_;
+            Walk(TruckAisle(kAisleTop), Task::ToAisle);
+        } else if (carried > 0)
             Walk(data_->ShelfObject(product_)->transform.Position(), Task::ToShelf);
         else
             task_ = Task::Decide;
@@ -392,6 +463,85 @@ void AutoPlayer::Spot() {
     spotFailures_ = failedSpot_ == spot_ ? spotFailures_ + 1 : 1;
     failedSpot_ = spot_;
     task_ = Task::Decide;
+}
+
+// Stands by the truck while it takes the order's pieces; walks out and in again when
+// nothing moves (it arrived inside the loading zone, so the hand-over did not start).
+void AutoPlayer::Truck(double dt) {
+    const int carried = CarriedForTruck();
+    WatchCarried(carried, dt);
+    if (carried == 0 || !TruckWaiting()) {
+        task_ = Task::Decide;
+    } else if (sinceChange_ > kTruckPatience) {
+        if (retried_) {
+            task_ = Task::Decide;
+            return;
+        }
+        retried_ = true;
+        Walk(TruckPlace() + Vector3(0, 0, 4.5f), Task::ToDoor);
+    }
+}
+
+Vector3 AutoPlayer::TruckAisle(float z) const {
+    const float column = data_->ShelfObject(product_)->transform.Position().x;
+    float x = 0;  // the outer columns' products go down the middle
+    if (std::abs(column) < 5) x = column < 0 ? 5.0f : -5.0f;
+    return {x, 0, z};
+}
+
+bool AutoPlayer::TruckWaiting() const {
+    const TruckManager* truck = TruckManager::instance;
+    return truck && truck->TruckPresent();
+}
+
+int AutoPlayer::ShownWanted(ProductType t) {
+    const TruckManager* truck = TruckManager::instance;
+    if (!truck) return 0;
+    const std::string_view picture = LookOf(t).name;
+    for (const TruckItemDisplayControl* slot : truck->truckItemDisplayControls) {
+        if (!slot || !slot->gameObject->ActiveInHierarchy() || !slot->displayLogo) continue;
+        if (slot->displayLogo->sprite != picture) continue;
+        if (!slot->itemCounttext || !slot->itemCounttext->gameObject->ActiveInHierarchy())
+            return 0;  // ticked
+        return std::atoi(slot->itemCounttext->text.c_str());
+    }
+    return 0;
+}
+
+int AutoPlayer::CarriedForTruck() const {
+    int n = 0;
+    for (ProductType t : kAllProducts)
+        if (ShownWanted(t) > 0) n += Carried(t);
+    return n;
+}
+
+Vector3 AutoPlayer::TruckPlace() const {
+    const TruckManager* truck = TruckManager::instance;
+    Transform* zone = truck ? truck->transform().Find("LoadZone") : nullptr;
+    // Its side towards the shop: where a person walks up to it.
+    return zone ? zone->Position() + Vector3(0, 0, 1.5f) : player_->transform().Position();
+}
+
+// Taps the rush button while it is offered; an ad it opens is watched in WatchAd.
+bool AutoPlayer::TapRush() {
+    const RushManager* rush = RushManager::instance;
+    if (!rush || rush->rush || !rush->rushButtonControl) return false;
+    RushButtonControl& control = *rush->rushButtonControl;
+    if (control.rushState != RushState::Offered) return false;
+    Button* button = control.GetComponent<Button>();
+    if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) return false;
+    ++rushTaps_;
+    if (TapPoint(world_, *button, tapAt_)) {
+        task_ = Task::TapDown;
+        return true;
+    }
+    button->Press();
+    return false;
+}
+
+bool AutoPlayer::AdShowing() const {
+    const auto* ads = dynamic_cast<const ScriptedAdService*>(&world_.GetServices().Ads());
+    return ads && ads->IsShowing();
 }
 
 bool AutoPlayer::CounterNeedsMe() const {
@@ -604,9 +754,6 @@ void AutoPlayer::NoteSkips() {
         else if (tapTried_ && task_ == Task::Decide)
             Skip(cashierNoted_, "cashier: pressing its price button did not buy it");
     }
-    if (!truckNoted_ && TruckManager::instance && TruckManager::instance->calls > 0)
-        Skip(truckNoted_,
-             "truck orders: a truck was called, but the delivery truck does not come yet");
     if (!spotNoted_ && failedSpot_ && spotFailures_ >= kSpotTries)
         Skip(spotNoted_, "spot " + failedSpot_->gameObject->Path() +
                              ": standing on it did not start the purchase");

@@ -10,6 +10,10 @@
 //      wobbles, and buys the green upgrade rows by the same rule;
 //   3. goes to the counter when customers queue and no cashier serves them, or when bills
 //      the player has to collect pile up (six or more, or enough for the next purchase);
+//      takes a rush when the rush button is offered (watching the rewarded ad it asks for);
+//   3b. fills a waiting truck's order by what its order display shows: takes what it carries
+//      of the order to the truck, else fetches the first product still wanted from its pile,
+//      as many as the display asks for;
 //   4. takes what it carries to a shelf of that product with room;
 //   5. restocks the emptiest bought shelf with room for a few items: to its pile, stands
 //      until it carries what the shelf can take (or all it can carry), then to the shelf;
@@ -17,8 +21,8 @@
 // Screens that cover the game come first, as a person deals with them: it accepts the
 // consent panel, closes an interstitial once its close button is there, and lets a rewarded
 // ad run until its reward before closing it.
-// What has no way in through the interface yet (truck orders) is skipped and listed once. It uses
-// no random numbers: a run repeats exactly with the world's seed.
+// What has no way in through the interface yet is skipped and listed once. It uses no
+// random numbers: a run repeats exactly with the world's seed.
 #pragma once
 
 #include <string>
@@ -51,6 +55,11 @@ public:
     int ConsentAccepted() const { return consentAccepted_; }
     int InterstitialsClosed() const { return interstitialsClosed_; }
     int RewardedWatched() const { return rewardedWatched_; }
+    int TruckTrips() const { return truckTrips_; }  // trips to the truck with its products
+    int RushesTapped() const { return rushTaps_; }
+    // What the truck's order display shows of a product: pieces still wanted (0 when it is
+    // not on the display or ticked).
+    static int ShownWanted(ProductType t);
 
 private:
     enum class Task {
@@ -72,7 +81,13 @@ private:
         PushDesk,
         AtDesk,
         InStaffPanel,
-        InUpgrades
+        InUpgrades,
+        ToAisle,
+        ToAisleEnd,
+        ToOutside,
+        ToTruck,
+        AtTruck,
+        WatchAd
     };
 
     bool Covered();
@@ -84,6 +99,13 @@ private:
     void WatchCarried(int carried, double dt);
     void Counter();
     void Spot();
+    void Truck(double dt);
+    bool TruckWaiting() const;
+    int CarriedForTruck() const;
+    Vector3 TruckPlace() const;
+    Vector3 TruckAisle(float z) const;
+    bool TapRush();
+    bool AdShowing() const;
     bool CounterNeedsMe() const;
     bool Bought(ProductType t) const;
     ShelfUnlockManager* NextSpot() const;
@@ -133,6 +155,10 @@ private:
     int spotFailures_ = 0;
     int walksGivenUp_ = 0;
     int trips_ = 0;
+    bool forTruck_ = false;  // the pile visit fetches the truck's order
+    int truckWant_ = 0;      // pieces of product_ the display asked for
+    int truckTrips_ = 0;
+    int rushTaps_ = 0;
 
     bool covered_ = false;      // a panel or an ad covers the game
     bool screenTapUp_ = false;  // a tap on it is down; lift it next frame

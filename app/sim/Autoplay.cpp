@@ -7,6 +7,7 @@
 
 #include "app/sim/AutoPlayer.h"
 #include "app/sim/EconomyLog.h"
+#include "app/sim/OrdersLog.h"
 #include "app/sim/Plot.h"
 #include "app/sim/Sim.h"
 #include "app/sim/SoakChecker.h"
@@ -67,6 +68,11 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
     World& w = sim.GetWorld();
     AutoPlayer bot(w);
     EconomyLog economy(o.seconds);
+    OrdersLog orders;
+    // Rewarded ads for the rushes after the free one: the ad service starts as the game's
+    // ads wrapper would start it; the bot watches them.
+    if (o.bot && !w.GetServices().Ads().IsInitialised())
+        w.GetServices().Ads().Initialise("shop-sim");
     CostMeter cost(o.allocations);
     SoakChecker soak(err);
     const double warmUp = WarmUpOf(o);
@@ -82,6 +88,7 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
         const auto t1 = std::chrono::steady_clock::now();
         elapsed = w.time.time - start;
         economy.Observe(w);
+        orders.Observe(w);
         // Checked before the warm-up ends, so a run shorter than a frame's worth of warm-up
         // still has its peaks seen when the bounds are set from them.
         if (o.soak && static_cast<long long>(elapsed) != second) {
@@ -102,9 +109,12 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
                      {"bot", o.bot},       {"built", o.built},
                      {"soak", o.soak},     {"warmUpSeconds", warmUp}};
     report["economy"] = economy.Json();
+    report["orders"] = orders.Json();
     if (o.bot) {
         report["bot"] = {{"skipped", bot.Skipped()},
                          {"restockTrips", bot.Trips()},
+                         {"truckTrips", bot.TruckTrips()},
+                         {"rushTaps", bot.RushesTapped()},
                          {"walksGivenUp", bot.WalksGivenUp()}};
     }
     const double gameHours = elapsed > 0 ? elapsed / 3600 : 1;
@@ -170,6 +180,14 @@ nlohmann::json ReportSummary(const nlohmann::json& r) {
     if (r.contains("ads")) {
         s["interstitialsPerGameHour"] = r["ads"]["interstitialsPerGameHour"];
         s["rewardedWatchedPerGameHour"] = r["ads"]["rewardedWatchedPerGameHour"];
+    }
+    if (r.contains("orders")) {
+        const auto& o = r["orders"];
+        s["ordersFilled"] = o["ordersFilled"];
+        s["orderMoneyPerGameHour"] = o["orderMoneyPerGameHour"];
+        s["rushesTaken"] = o["rushesTaken"];
+        s["moneyDuringRushes"] = o["moneyDuringRushes"];
+        s["incomeShares"] = o["incomeShares"];
     }
     if (r.contains("soak")) {
         s["soakChecks"] = r["soak"]["checks"];

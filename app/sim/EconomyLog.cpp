@@ -9,6 +9,7 @@
 #include "customers/CustomerController.h"
 #include "money/CashManager.h"
 #include "platform/World.h"
+#include "rush/RushManager.h"
 #include "store/ObjectPoolerControl.h"
 
 namespace sf {
@@ -54,9 +55,15 @@ void EconomyLog::Observe(World& world) {
         }
     }
     if (wallet) {
+        const long long before = credited_;
         credited_ = wallet->totalCredited - walletCredited_;
         spent_ = wallet->totalSpent - walletSpent_;
-        billValue_ = wallet->increaseAmount > 0 ? wallet->increaseAmount : billValue_;
+        // A rush's bills are worth its bonus more; the bill's own value is the one outside.
+        const bool rush = RushManager::instance && RushManager::instance->rush;
+        const int bill = wallet->increaseAmount - (rush ? RushManager::kBonus : 0);
+        if (rush && wallet->increaseAmount > 0 && credited_ > before)
+            rushBonus_ += (credited_ - before) * RushManager::kBonus / wallet->increaseAmount;
+        billValue_ = bill > 0 ? bill : billValue_;
         lastMoney_ = wallet->money;
         if (elapsed_ >= nextSample_ && money_.size() < money_.capacity()) {
             money_.push_back({elapsed_, wallet->money});
@@ -112,7 +119,7 @@ void EconomyLog::Observe(World& world) {
 }
 
 long long EconomyLog::BillsCollected() const {
-    return billValue_ > 0 ? (MoneyCredited() - bonuses_) / billValue_ : 0;
+    return billValue_ > 0 ? (MoneyCredited() - bonuses_ - rushBonus_) / billValue_ : 0;
 }
 
 double EconomyLog::TimeToShelves(int count) const {
@@ -161,6 +168,7 @@ nlohmann::json EconomyLog::Json() const {
     j["billsCollected"] = BillsCollected();
     j["moneyCredited"] = MoneyCredited();
     j["bonusesCredited"] = bonuses_;
+    j["rushBonusCredited"] = rushBonus_;
     j["moneySpent"] = MoneySpent();
     j["finalMoney"] = lastMoney_;
     j["timeToSecondShelf"] = orNull(TimeToShelves(1));

@@ -84,7 +84,8 @@ private:
     std::vector<MoneySample> money_;
     std::vector<Purchase> purchases_;
     std::vector<LevelReached> levels_;
-    long long bonuses_ = 0;  // level-up bonuses among the credits
+    long long bonuses_ = 0;    // level-up bonuses among the credits
+    long long rushBonus_ = 0;  // the rushes' +5 a bill among them
 };
 
 }  // namespace sf

@@ -78,12 +78,36 @@ std::string JoinInts(const std::vector<int32_t>& values) {
 
 }  // namespace
 
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto number = [](std::string_view digits, int& out) {
+        if (digits.empty() || digits.size() > 5) return false;
+        int v = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        out = v;
+        return v >= 16 && v <= 8192;
+    };
+    int w = 0, h = 0;
+    if (!number(std::string_view(text).substr(0, x), w) ||
+        !number(std::string_view(text).substr(x + 1), h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 Simulator::Simulator(const SimOptions& options)
     : options_(options),
       world_(std::make_unique<World>(WorldConfig{options.seed})),
       frameTicks_(SecondsToTicks(options.frameTime)),
       wallStart_(std::chrono::steady_clock::now()) {
     if (frameTicks_ <= 0) frameTicks_ = kTicksPerSecond / 60;
+    world_->screen.width = options.screenWidth;
+    world_->screen.height = options.screenHeight;
     if (!options.dataDir.empty()) UseDataDirectory(options.dataDir);
     if (options.shippingServices) {
         Services& services = world_->GetServices();

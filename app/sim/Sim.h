@@ -28,7 +28,12 @@ struct SimOptions {
     bool shippingServices = false;
     std::string servicesFile;  // settings of the services (JSON); defaults when empty
     std::string eventsFile;    // the event log (JSON Lines); in memory when empty
+    int screenWidth = 720;     // the simulated screen, pixels (a portrait phone by default)
+    int screenHeight = 1280;
 };
+
+// Reads "WxH" (both 16 … 8192) into a screen size; false when it is not one.
+bool ParseScreenSize(const std::string& text, int& width, int& height);
 
 class Simulator {
 public:

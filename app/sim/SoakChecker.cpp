@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <utility>
 
 #include "core/DataManager.h"
 #include "customers/CashCounterManager.h"
@@ -11,12 +12,29 @@
 #include "platform/Tween.h"
 #include "platform/World.h"
 #include "player/PlayerManager.h"
+#include "rush/RushManager.h"
 #include "staff/DeliveryBoyManager.h"
 #include "store/ItemPoolControl.h"
 #include "store/ObjectPoolerControl.h"
 #include "store/ShelfManager.h"
 
 namespace sf {
+
+namespace {
+long long Gcd(long long a, long long b) {
+    while (b) a = std::exchange(b, a % b);
+    return a;
+}
+}  // namespace
+
+// What every credit since the base is a multiple of: the bill's value, or with rushes seen
+// (their bills are worth 5 more) what a bill is worth in and out of them have in common.
+long long SoakChecker::BillUnit(const CashManager& wallet, const RushManager* rush) const {
+    const long long now = wallet.increaseAmount;
+    if (!rushSeen_) return now;
+    const long long normal = rush && rush->rush ? now - RushManager::kBonus : now;
+    return Gcd(normal, normal + RushManager::kBonus);
+}
 
 namespace {
 constexpr uint64_t kPrinted = 20;  // violations printed in full
@@ -210,8 +228,11 @@ void SoakChecker::CheckWallet(DataManager& data) {
         creditedBase_ = wallet->totalCredited;
         spentBase_ = wallet->totalSpent;
         purchases_ = 0;
+        rushSeen_ = false;
         return;
     }
+    const RushManager* rush = RushManager::instance;
+    rushSeen_ = rushSeen_ || (rush && rush->rush);
     if (walletReported_) return;
     const long long credited = wallet->totalCredited - creditedBase_;
     const long long spent = wallet->totalSpent - spentBase_;
@@ -224,10 +245,11 @@ void SoakChecker::CheckWallet(DataManager& data) {
         walletReported_ = true;
         Violation("the wallet spent " + std::to_string(spent) + " but the purchases seen cost " +
                   std::to_string(purchases_));
-    } else if (wallet->increaseAmount > 0 && (credited - bonuses_) % wallet->increaseAmount != 0) {
+    } else if (const long long bill = BillUnit(*wallet, rush);
+               bill > 0 && (credited - bonuses_) % bill != 0) {
         walletReported_ = true;
         Violation("the wallet was credited " + std::to_string(credited) +
-                  ", not a whole number of $" + std::to_string(wallet->increaseAmount) + " bills");
+                  ", not a whole number of $" + std::to_string(bill) + " bills");
     }
 }
 

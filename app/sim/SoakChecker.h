@@ -25,6 +25,9 @@
 
 namespace sf {
 
+class CashManager;
+class RushManager;
+
 class World;
 class DataManager;
 class ItemPositionControl;
@@ -78,6 +81,8 @@ private:
     StaffPurchases staff_;   // hires, upgrade steps and level as last seen
     long long bonuses_ = 0;  // level-up bonuses credited since the wallet's base
     bool walletReported_ = false;
+    bool rushSeen_ = false;  // a rush ran since the wallet's base: two bill values
+    long long BillUnit(const CashManager& wallet, const RushManager* rush) const;
 
     bool warm_ = false;
     Peak routines_, tweens_, objects_;

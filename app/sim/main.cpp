@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
                    "settings of the ad and analytics services (JSON; defaults otherwise)");
     app.add_option("--events", options.eventsFile,
                    "append the analytics events to this file (JSON Lines)");
+    std::string screen;
+    app.add_option("--screen", screen, "the simulated screen's size in pixels, WxH (720x1280)");
     app.add_option("--dump", dumpFile, "write the final scene dump to this file ('-': stdout)");
     app.add_flag("--no-summary", noSummary, "do not print the summary");
     auto* play =
@@ -136,6 +138,12 @@ int main(int argc, char** argv) {
     if (app.count("--area")) autoplay.area = static_cast<int>(area.value);
     if (app.count("--warm-up")) autoplay.warmUp = warmUp.value;
     const double autoplayMinutes = minutes.value, soakHours = hours.value;
+    if (!screen.empty() &&
+        !sf::ParseScreenSize(screen, options.screenWidth, options.screenHeight)) {
+        std::cerr << "shop-sim: --screen wants WIDTHxHEIGHT in pixels (16 to 8192 each), not '"
+                  << screen << "'\n";
+        return 2;
+    }
     const bool autoplaying = *play || *soak;
     if (!autoplaying && (app.count("--area") || app.count("--built") || app.count("--no-bot") ||
                          app.count("--warm-up") || !reportFile.empty() || !plotFile.empty())) {

@@ -92,7 +92,15 @@ bool Renderer::Init(const RendererConfig& config) {
     pictures_.push_back({"white", atlas_.White()});
     for (const PictureSpec& spec : config.pictures) {
         if (Picture(spec.name)) continue;
-        const PictureImage img = DrawPicture(spec.name, spec.color, config.pictureSize);
+        PictureImage img;
+        if (spec.paint && config.pictureSize >= 4) {
+            Painter painter(config.pictureSize);
+            spec.paint(painter, spec.color);
+            img = painter.Finish();
+        } else {
+            img = DrawPicture(spec.paintAs.empty() ? spec.name : spec.paintAs, spec.color,
+                              config.pictureSize);
+        }
         if (img.Empty()) {
             LogLine("render", "no way to paint a picture named '" + spec.name + "'; skipped");
             continue;
@@ -114,6 +122,7 @@ bool Renderer::Init(const RendererConfig& config) {
     materials_.clear();
     materialUvs_.assign(1, Vector4(atlas_.ClearUv(), atlas_.ClearUv()));
     materialPictured_.assign(1, false);
+    materialTable_ = nullptr;
     device_.SetAtlas(atlas_.Width(), atlas_.Height(), atlas_.Pixels().data());
     return fontOk;
 }
@@ -138,14 +147,33 @@ int Renderer::MaterialId(const std::string& material) {
     for (size_t i = 0; i < materials_.size(); ++i)
         if (materials_[i] == material) return static_cast<int>(i + 1);
     materials_.push_back(material);
-    std::string picture = material;
+    materialUvs_.emplace_back(0.0f);
+    materialPictured_.push_back(false);
+    ResolveMaterial(materials_.size() - 1);
+    return static_cast<int>(materials_.size());
+}
+
+// A material's picture: its "_BaseMap" texture in the world's table when set, else the
+// configured stand-in, else the picture of its own name.
+void Renderer::ResolveMaterial(size_t i) {
+    const std::string& material = materials_[i];
+    std::string_view picture = material;
     for (const auto& [from, to] : materialPictures_)
         if (from == material) picture = to;
+    if (materialTable_)
+        if (const Material* m = materialTable_->Find(material))
+            if (std::string_view base = m->GetTexture("_BaseMap"); !base.empty()) picture = base;
     const AtlasRegion* r = Picture(picture);
     const Vector2 clear = atlas_.ClearUv();
-    materialUvs_.push_back(r ? Vector4(r->uvMin, r->uvMax) : Vector4(clear, clear));
-    materialPictured_.push_back(r != nullptr);
-    return static_cast<int>(materials_.size());
+    materialUvs_[i + 1] = r ? Vector4(r->uvMin, r->uvMax) : Vector4(clear, clear);
+    materialPictured_[i + 1] = r != nullptr;
+}
+
+void Renderer::FollowMaterials(const MaterialTable& table) {
+    if (materialTable_ == &table && materialVersion_ == table.Version()) return;
+    materialTable_ = &table;
+    materialVersion_ = table.Version();
+    for (size_t i = 0; i < materials_.size(); ++i) ResolveMaterial(i);
 }
 
 Vector4 Renderer::MaterialUv(int material) const {
@@ -172,6 +200,7 @@ void Renderer::Render(World& world) {
 }
 
 void Renderer::Collect(World& world) {
+    FollowMaterials(world.materials);
     setup_.width = std::max(1, world.screen.width);
     setup_.height = std::max(1, world.screen.height);
     setup_.lighting = lighting_;

@@ -34,13 +34,18 @@ class GameObject;
 class Image;
 class Limb;
 class Look;
+class MaterialTable;
 class ParticleBurst;
 class Text;
 class World;
 
 struct PictureSpec {
-    std::string name;  // a picture the painter knows (see kPictureNames)
+    std::string name;  // a picture the painter knows (see kPictureNames), or the front end's
     Color color;       // its main colour
+    // A front end's own picture: painted by this, or as the known picture `paintAs` (a
+    // second colour of one), instead of by `name`.
+    void (*paint)(Painter&, const Color&) = nullptr;
+    std::string paintAs{};
 };
 
 struct RendererConfig {
@@ -139,6 +144,8 @@ private:
     void AddParticles(const ParticleBurst& burst);
     Slot& SlotFor(const MeshKey& key, int material, bool blended);
     int MaterialId(const std::string& material);
+    void ResolveMaterial(size_t index);  // into materialUvs_[index + 1]
+    void FollowMaterials(const MaterialTable& table);
     Vector4 MaterialUv(int material) const;
 
     void CollectInterface(World& world, const Camera* camera);
@@ -158,9 +165,11 @@ private:
     std::vector<NamedRegion> pictures_;
     std::vector<SpriteUv> textSprites_;
     std::vector<std::pair<std::string, std::string>> materialPictures_;
-    std::vector<std::string> materials_;  // id − 1 → name
-    std::vector<Vector4> materialUvs_;    // id → atlas area
-    std::vector<bool> materialPictured_;  // id → shows a picture
+    std::vector<std::string> materials_;            // id − 1 → name
+    std::vector<Vector4> materialUvs_;              // id → atlas area
+    std::vector<bool> materialPictured_;            // id → shows a picture
+    const MaterialTable* materialTable_ = nullptr;  // the world's texture swaps, last seen at
+    uint32_t materialVersion_ = 0;                  // this version
     std::vector<std::string> warnedSprites_;
     std::map<MeshKey, int> meshIds_;
 

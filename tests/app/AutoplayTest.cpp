@@ -47,7 +47,8 @@ TEST(Autoplay, TheBotBuildsUpAFreshFirstShopAndBreaksNoInvariant) {
     EXPECT_LT(e["timeToSecondShelf"].get<double>(), 60) << "the $80 milk shelf within a minute";
     EXPECT_GE(e["purchases"].size(), 4u);
     EXPECT_GT(e["customersServed"].get<int>(), 50);
-    EXPECT_EQ(e["billsCollected"].get<long long>() * 10 + e["bonusesCredited"].get<long long>(),
+    EXPECT_EQ(e["billsCollected"].get<long long>() * 10 + e["bonusesCredited"].get<long long>() +
+                  e["rushBonusCredited"].get<long long>(),
               e["moneyCredited"].get<long long>());
     EXPECT_EQ(e["moneyCredited"].get<long long>() - e["moneySpent"].get<long long>(),
               e["finalMoney"].get<long long>());
@@ -64,6 +65,25 @@ TEST(Autoplay, TheBotBuildsUpAFreshFirstShopAndBreaksNoInvariant) {
     EXPECT_EQ(skipped.find("assistants:"), std::string::npos) << skipped;
     EXPECT_NE(svg.find("MilkShelf $80"), std::string::npos);
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
+}
+
+TEST(Autoplay, InABuiltShopTheBotFillsTruckOrdersAndTakesRushesIncludingARewardedOne) {
+    AutoplayOptions o;
+    o.seconds = 12 * 60;
+    o.built = true;
+    o.soak = true;
+    const nlohmann::json r = Play(o);
+    const auto& orders = r["orders"];
+    EXPECT_GE(orders["ordersFilled"].get<int>(), 3) << orders.dump();
+    EXPECT_GT(orders["orderMoney"].get<long long>(), 0);
+    // The free rush two minutes in, a rewarded one five minutes after it ended.
+    EXPECT_GE(orders["rushesTaken"].get<int>(), 2) << orders.dump();
+    EXPECT_GT(orders["moneyDuringRushes"].get<long long>(), orders["rushBonus"].get<long long>());
+    const auto& shares = orders["incomeShares"];
+    EXPECT_NEAR(shares["trucks"].get<double>() + shares["rushBonus"].get<double>() +
+                    shares["walkInCustomers"].get<double>(),
+                1.0, 1e-9);
+    EXPECT_EQ(r["soak"]["violations"], 0);
 }
 
 TEST(Autoplay, TheBotBuysTheCashierAtTheStaffDesk) {
@@ -154,15 +174,23 @@ TEST(SoakChecker, ReportsEachBrokenInvariant) {
         const char* expected;
     };
     auto apples = [] { return DataManager::Instance->AppleList; };
+    // A shelf holding items; which ones customers emptied by now depends on the seed.
+    auto stocked = [] {
+        for (int i = 0; i < kProductCount; ++i)
+            if (ShelfManager* s = DataManager::Instance->ShelfList(static_cast<ProductType>(i));
+                s && !s->Inventory.empty())
+                return s;
+        return DataManager::Instance->AppleList;
+    };
     const Case cases[] = {
         {"count off by one", [&] { apples()->count += 1; }, "Shelves/AppleShelf/Shelf: count "},
         {"an item in two places",
-         [&] { DataManager::Instance->player->Inventory.push_back(apples()->Inventory.back()); },
+         [&] { DataManager::Instance->player->Inventory.push_back(stocked()->Inventory.back()); },
          " is in 2 places"},
         {"an item lost", [] { ItemPoolControl::Instance->PoolAItem(ProductType::Type02); },
          "is taken from its pool but in no place"},
-        {"a shelved item marked free", [&] { apples()->Inventory.back()->inUse = false; },
-         "is in shelf Shelves/AppleShelf/Shelf but free in its pool"},
+        {"a shelved item marked free", [&] { stocked()->Inventory.back()->inUse = false; },
+         "/Shelf but free in its pool"},
         {"money written past the wallet", [] { CashManager::instance->money += 5; },
          "the wallet holds"},
         {"money spent on nothing", [] { CashManager::instance->UpdateMoney(-10); },

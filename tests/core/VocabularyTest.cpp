@@ -119,6 +119,8 @@ TEST(Keys, TheSavedNamesStayAsTheyWere) {
         {Keys::AreaOpened.For(3), "Area3"},
         {Keys::AreaPrepared.For(1), "AreaLoaded1"},
         {Keys::TruckAppearTime.For(2), "DeliveryTruckAppearTime2"},
+        {Keys::TruckPresent.For(3), "DeliveryTruckPresent3"},
+        {std::string(Keys::FirstRushTaken.Name()), "FirstRushHourTaken"},
         {Keys::AssistantsBought.For(1), "DeliveryManIndex1"},
         {std::string(Keys::CurrentArea.Name()), "CurrentArea"},
         {std::string(Keys::AssistantsHiredAllAreas.Name()), "Dboy"},

@@ -45,11 +45,10 @@ TEST_F(Interaction, ATruckWantingTwoApplesTakesTheTwoLowestAndEndsTwoSecondsAfte
     EXPECT_EQ(truck.count, 2);
     EXPECT_EQ(truck.appleDemand, 0);
     EXPECT_EQ(player->CountOf(ProductType::Type01), -2);  // below 0: two more may be picked
-    EXPECT_EQ(truck.ends, 0);
     Seconds(1.8);
-    EXPECT_EQ(truck.ends, 0);
+    EXPECT_EQ(truck.count, 2) << "not ended yet";
     Seconds(0.2);
-    EXPECT_EQ(truck.ends, 1);
+    EXPECT_EQ(truck.count, 0) << "ended: paid and leaving";
     Seconds(1);  // the items have flown in and jumped onto their slots
     EXPECT_NEAR(truck.Inventory[1]->transform().Position().x, truck.allChildren[1]->Position().x,
                 1e-4f);
@@ -63,7 +62,8 @@ TEST_F(Interaction, AnOrderNotYetCompleteDoesNotEndTheTrip) {
     player->StartRoutine(player->MoveItemToTruck(&truck));
     Seconds(3);
     EXPECT_EQ(truck.count, 1);
-    EXPECT_EQ(truck.ends, 0);
+    Seconds(3);
+    EXPECT_EQ(truck.totalCount, 3) << "not ended";
 }
 
 TEST_F(Interaction, TheMoneyHooksOfferStepThreeAtFiftyAndStepFourOnceAtTwoHundredWithOneShelf) {

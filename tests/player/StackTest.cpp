@@ -1,3 +1,4 @@
+#include "orders/TruckManager.h"
 #include "platform/Collider.h"
 #include "progression/GeneralNotificationControl.h"
 #include "store/InventoryManager.h"
@@ -68,6 +69,14 @@ TEST_F(Stack, AFullShelfWithNoTruckOrderTakesNothingAndSaysShelfFull) {
     EXPECT_FALSE(ShelfProductCanvasControl::Instance->DisplayCanvas->ActiveSelf());
     LeaveToTheMiddle();
     EXPECT_FALSE(player->generalNotification->InUse());
+}
+
+TEST_F(Stack, AFullShelfStillLetsThePlayerCarryWhatTheTruckWants) {
+    FillShelf(ProductType::Type01, 1);
+    TruckManager::instance->appleDemand = 3;
+    StandIn(ProductType::Type01);
+    Seconds(5.0);
+    EXPECT_EQ(Carried(), 4) << "one for the shelf and three for the truck";
 }
 
 TEST_F(Stack, NeverMoreOfAProductThanItsShelfHasRoomFor) {

@@ -155,15 +155,17 @@ TEST_F(Unlock, TheThirdPurchaseOpensFourSpotsAndCallsTheFirstTruck) {
     for (size_t i = 0; i < 3; ++i) Buy(Spot(i));
     EXPECT_EQ(Data().shelfUnlockNumber, 3);
     for (size_t i = 3; i <= 6; ++i) EXPECT_TRUE(Spot(i).gameObject->ActiveSelf()) << i;
-    EXPECT_EQ(TruckManager::instance->calls, 1);
+    EXPECT_EQ(world.GetServices().Prefs().GetInt("DeliveryTruckPresent1"), 1);
     EXPECT_TRUE(TruckManager::instance->UpperInventory);
+    EXPECT_GE(TruckManager::instance->totalCount, 8) << "an order of at least two products";
 }
 
 TEST_F(Unlock, NoFirstTruckComesWhenTheNextAreaIsAlreadyStarted) {
     world.GetServices().Saves().SetInt("unlockNum2", 1);
     for (size_t i = 0; i < 3; ++i) Buy(Spot(i));
     EXPECT_EQ(Data().shelfUnlockNumber, 3);
-    EXPECT_EQ(TruckManager::instance->calls, 0);
+    EXPECT_EQ(world.GetServices().Prefs().GetInt("DeliveryTruckPresent1"), 0);
+    EXPECT_EQ(TruckManager::instance->totalCount, 0);
 }
 
 TEST_F(Unlock, AShelfBoughtIsSavedAtOnceSoAKilledGameKeepsIt) {
