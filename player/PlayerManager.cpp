@@ -481,6 +481,9 @@ void PlayerManager::OnTriggerExit(Collider& other) {
     } else if (go->layer == Layers::Shelf) {
         lastPos = Inventory.empty() ? nullptr : Inventory.back();
     } else if (go->CompareTag(Tags::Unlock)) {
+        // A spot switches its collider off under the player when its shelf is bought; that
+        // is no walking away, and the "NEW SHELF UNLOCKED!" it just raised must run its course.
+        if (!other.enabled()) return;
         if (generalNotification) generalNotification->DisableNotification();
         InventoryUnlockTimer = 0;
     } else if (go->CompareTag(Tags::CashCounter)) {

@@ -21,6 +21,10 @@
 // Screens that cover the game come first, as a person deals with them: it accepts the
 // consent panel, closes an interstitial once its close button is there, and lets a rewarded
 // ad run until its reward before closing it.
+// Once a shop is bought out and the wallet holds the next shop's price, it walks out by the
+// map exit, stands on that shop's price on the map and plays the new shop when it loads; on
+// the map with nothing to buy it walks into the newest open shop. While a loading screen
+// shows it keeps its finger off the screen.
 // What has no way in through the interface yet is skipped and listed once. It uses no
 // random numbers: a run repeats exactly with the world's seed.
 #pragma once
@@ -36,6 +40,9 @@ namespace sf {
 class Button;
 class UpdateButtonControl;
 class CashCounterManager;
+class MapBuildingControl;
+class MapControl;
+class Scene;
 class DataManager;
 class PlayerManager;
 class ShelfManager;
@@ -77,6 +84,8 @@ private:
         AtSpot,
         TapDown,
         TapUp,
+        ToMapExit,  // leaving the shop for the map
+        OnMap,      // walking to a price or a door; the scene changes when it gets there
         ToDesk,
         PushDesk,
         AtDesk,
@@ -92,6 +101,9 @@ private:
 
     bool Covered();
     void Decide();
+    bool LeaveForNextShop(int money);
+    void PlayMap();
+    MapBuildingControl* Building(int area) const;
     void Walk(const Vector3& goal, Task walking);
     void Arrive();
     void Pile(double dt);
@@ -130,6 +142,8 @@ private:
     DataManager* data_ = nullptr;
     PlayerManager* player_ = nullptr;
     CashCounterManager* counter_ = nullptr;
+    const Scene* scene_ = nullptr;  // the scene it last saw, to notice a change
+    MapControl* map_ = nullptr;
 
     Task task_ = Task::Enter;
     double taskTime_ = 0;  // seconds in the current task

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "app/common/GameArt.h"
+#include "core/AreaLoader.h"
 #include "money/CashManager.h"
 #include "platform/EventLogAnalytics.h"
 #include "platform/LocalAdService.h"
@@ -111,11 +112,11 @@ EM_JS(void, sf_web_canvas_origin, (float* left, float* top), {
 // clang-format off
 EM_JS(void, sf_web_publish,
       (double frames, int scene, int hasPlayer, float x, float y, float z, int hasMoney, int money,
-       double worldMs, double drawMs, const char* saveTrouble),
+       double worldMs, double drawMs, const char* saveTrouble, int loading),
       {
           if (Module.shopfloorPublish)
               Module.shopfloorPublish(frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs,
-                                      saveTrouble);
+                                      saveTrouble, loading);
       });
 // clang-format on
 
@@ -359,7 +360,8 @@ void WebApp::Publish() {
     if (!trouble) trouble = services.Prefs().Trouble();
     sf_web_publish(static_cast<double>(frames_), scene ? scene->buildIndex : -1, player ? 1 : 0,
                    p.x, p.y, p.z, hasMoney ? 1 : 0, hasMoney ? CashManager::instance->money : 0,
-                   worldMs_, drawMs_, trouble);
+                   worldMs_, drawMs_, trouble,
+                   AreaLoader::instance && !AreaLoader::instance->loadingCompleted ? 1 : 0);
 }
 
 }  // namespace sf

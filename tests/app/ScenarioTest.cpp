@@ -523,6 +523,18 @@ TEST(ShopSim, EventsGoToTheFileGivenAfterConsentAndTheSettingsFileIsRead) {
     EXPECT_EQ(ads, 1) << "the first interstitial a minute in";
 }
 
+TEST(Simulator, TheMapScenarioLeavesTheFirstShopOpensTheSecondAndWalksIntoIt) {
+    Simulator sim(SimOptions{});
+    ASSERT_TRUE(sim.Load(0));
+    std::ostringstream out, err;
+    ASSERT_EQ(RunRepositoryScenario(sim, "map-second-shop.scn", out, err), 0) << err.str();
+    World& w = sim.GetWorld();
+    ASSERT_NE(w.ActiveScene(), nullptr);
+    EXPECT_EQ(w.ActiveScene()->buildIndex, 2);
+    EXPECT_EQ(w.GetServices().Prefs().GetInt("Area2", 0), 1);
+    EXPECT_EQ(w.GetServices().Prefs().GetInt("CurrentArea", 0), 2);
+}
+
 TEST(ShopSim, StoreKeysWrittenWithADataDirectoryAreThereOnTheNextRun) {
     const std::string dir = Scratch("shop-sim-data");
     std::system(("rm -rf '" + dir + "'").c_str());

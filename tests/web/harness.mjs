@@ -106,9 +106,14 @@ export async function quietEvaluate(page, fn) {
 }
 
 export async function waitForShop(page, timeout = 30000, lines = []) {
-  const ready = () => Boolean(window.shopfloor && shopfloor.frames > 2 && shopfloor.scene >= 1 && shopfloor.playerPosition);
+  // Past the first loading screen (7 s), which takes every touch while it shows.
+  const ready = () => Boolean(window.shopfloor && shopfloor.frames > 2 && shopfloor.scene >= 1 &&
+                              shopfloor.playerPosition && !shopfloor.loading);
+  const covered = () => Boolean(window.shopfloor && shopfloor.frames > 0 && shopfloor.loading);
   const end = Date.now() + timeout;
   while (!(await quietEvaluate(page, ready).catch(() => false))) {
+    if (!lines.sawLoadingScreen && (await quietEvaluate(page, covered).catch(() => false)))
+      lines.sawLoadingScreen = true;
     if (Date.now() > end)
       throw new Error(`the game did not come up within ${timeout} ms\npage said:\n${lines.join("\n")}`);
     await sleep(50);

@@ -76,6 +76,7 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
 
   test("loads and draws its first frame over the whole phone screen", async () => {
     lines = await openGame(page);
+    assert.ok(lines.sawLoadingScreen, "the first start goes through the loading screen");
     const s = await state(page);
     assert.ok(s.firstFrameMs > 0, "the first frame's time is known");
     const image = await screenshot(page, "first-frame");

@@ -221,6 +221,13 @@ TEST_F(WindowTest, AFreshStartShowsAreaOneAMouseDragWalksThePlayerInAndTheWayInI
     SceneColours colours;
     ASSERT_TRUE(ColoursFromTheLevel(colours));
     ASSERT_NO_FATAL_FAILURE(StartGame("wave"));
+    // The first loading screen covers the start for 7 s of game time: the panel's blue fills
+    // most of the window. Then the shop shows.
+    Status loading;
+    const Image cover = Shot(loading);
+    EXPECT_GT(CountNear(cover, {0.16f, 0.36f, 0.62f, 1}, 0.03f), 720 * 1280 / 2)
+        << "the loading screen covers the window";
+    ASSERT_TRUE(WaitFrames(450));
     Status before;
     const Image a = Shot(before);
     ASSERT_EQ(a.width, 720);
