@@ -337,7 +337,9 @@ void PlayerManager::MovePlayerOutOfShelf(const Vector3& shelfPosition) {
     GetWorld().Tweens().Move(gameObject, {here.x, here.y, z}, 0.5f).OnComplete([this, body] {
         if (body) body->isTrigger = false;
         UnlockingShelf = false;
-        if (InFirstArea() && TutorialStep() == 5 && data->shelfUnlockNumber == 2 && tutorial)
+        // At least two, not exactly: a player who went on buying before the hiring steps
+        // is still offered them, where "exactly" would stop the tutorial for good.
+        if (InFirstArea() && TutorialStep() == 5 && data->shelfUnlockNumber >= 2 && tutorial)
             tutorial->PlayTutorial(5);
     });
 }
@@ -413,7 +415,9 @@ void PlayerManager::OnMoneyIncreased() {
         }
         if (playtutorialtwice) return;
     }
-    if (step == 4 && data->shelfUnlockNumber == 1 && money >= 200) {
+    // At least one shelf, not exactly one: bought the second shelf before holding $200, the
+    // player would never see this step, the tutorial would stop and the staff desk stay hidden.
+    if (step == 4 && data->shelfUnlockNumber >= 1 && money >= 200) {
         playtutorialtwice = true;
         if (tutorial) tutorial->PlayTutorial(4);
     }

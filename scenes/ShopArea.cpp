@@ -52,6 +52,7 @@
 #include "scenes/ServicesUi.h"
 #include "scenes/StaffScene.h"
 #include "scenes/TruckData.h"
+#include "scenes/TutorialUi.h"
 #include "store/InventoryManager.h"
 #include "store/ItemPoolControl.h"
 #include "store/ObjectPoolerControl.h"
@@ -488,13 +489,14 @@ void BuildPools(Scene& s, const AreaDesign& d) {
 void BuildManagers(Scene& s, const AreaDesign& d, Built& b) {
     GameObject* managers = Node(s, nullptr, "AreaManagers", Vector3(0.0f));
     b.save = Node(s, managers, "SaveManager", Vector3(0.0f))->AddComponent<SaveManager>();
+    // Before the area state, which reads the tutorial step the tutorial checks at creation.
+    auto* tutorial = b.tutorial =
+        Node(s, managers, "Tutorial", Vector3(0.0f))->AddComponent<TutorialManager>();
     b.data = Node(s, managers, "DataManager", Vector3(0.0f))->AddComponent<DataManager>();
     b.save->data = b.data;
     DataManager& data = *b.data;
     data.areaNumber = d.areaNumber;
     data.unlockPrice = d.priceLadder;
-    auto* tutorial = b.tutorial =
-        Node(s, managers, "Tutorial", Vector3(0.0f))->AddComponent<TutorialManager>();
     tutorial->MapNavigator = AddLookPart(*tutorial->gameObject, "MapNavigator", MeshShape::Cone,
                                          {0.6f, 0.9f, 0.6f}, d.accent, {12.8f, 2.5f, 9.75f});
     AddLookPart(*tutorial->MapNavigator, "Arrow", MeshShape::Cone, {0.4f, 0.6f, 0.4f}, d.accent);
@@ -677,6 +679,7 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     BuildStaffParts(s, d, b);
     BuildRush(s, d, *b.data, *b.hud);  // after the assistants, whose reach a rush widens
     WireSpots(s, b);
+    BuildTutorialUi(s, *b.tutorial, *b.data, *b.follower);
     BuildPools(s, d);
     BuildSettingsPanel(s);
     BuildPassiveIncome(s);

@@ -1,6 +1,7 @@
 #include "app/sim/AutoPlayer.h"
 
 #include "core/AreaLoader.h"
+#include "core/Constants.h"
 #include "core/DataManager.h"
 #include "core/Keys.h"
 #include "core/Tags.h"
@@ -21,6 +22,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 #include "progression/LevelUpBonusPanelControl.h"
+#include "progression/TutorialManager.h"
 #include "rush/RushButtonControl.h"
 #include "rush/RushManager.h"
 #include "scenes/Prefabs.h"
@@ -91,6 +93,30 @@ Button* ButtonOf(Component* c) {
 
 AutoPlayer::AutoPlayer(World& world) : world_(world), finger_(world) {
     skipped_.reserve(8);
+    tutorialSteps_.reserve(2 * TutorialManager::kStepCount);
+}
+
+// Notes each step as it appears and closes, and taps OK once it has popped up.
+bool AutoPlayer::Tutorial() {
+    TutorialManager* tutorial = player_->tutorial;
+    const int step = tutorial ? tutorial->StepOnScreen() : -1;
+    if (step != stepShown_) {
+        if (stepShown_ >= 0 && !tutorialSteps_.empty()) tutorialSteps_.back().closedAt = clock_;
+        if (step >= 0) tutorialSteps_.push_back({step, clock_, -1});
+        stepShown_ = step;
+    }
+    if (step < 0) return false;
+    if (task_ == Task::TapDown || task_ == Task::TapUp) return false;  // the tap goes on
+    finger_.Lift();
+    task_ = Task::Decide;
+    if (!tutorial->OkShown() || !tapsTutorialOk) return true;
+    Button* ok = tutorial->ok->GetComponent<Button>();
+    if (ok && TapPoint(world_, *ok, tapAt_)) {
+        task_ = Task::TapDown;
+        return false;
+    }
+    if (ok) ok->Press();
+    return true;
 }
 
 bool AutoPlayer::Covered() {
@@ -167,6 +193,8 @@ void AutoPlayer::BeforeFrame(double dt) {
     sinceDesk_ += dt;
     sinceLevel_ += dt;
     sinceLook_ += dt;
+    clock_ += dt;
+    if (Tutorial()) return;
     NoteSkips();
     switch (task_) {
         case Task::Decide:

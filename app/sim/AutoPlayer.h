@@ -25,6 +25,8 @@
 // map exit, stands on that shop's price on the map and plays the new shop when it loads; on
 // the map with nothing to buy it walks into the newest open shop. While a loading screen
 // shows it keeps its finger off the screen.
+// A tutorial step on screen comes before all of these: it lets go of the joystick, waits for
+// the OK button and taps it.
 // What has no way in through the interface yet is skipped and listed once. It uses no
 // random numbers: a run repeats exactly with the world's seed.
 #pragma once
@@ -47,10 +49,20 @@ class DataManager;
 class PlayerManager;
 class ShelfManager;
 class ShelfUnlockManager;
+class TutorialManager;
+
+// One tutorial step as the bot met it: game seconds since the run began.
+struct TutorialStepSeen {
+    int step = 0;
+    double shownAt = 0;
+    double closedAt = -1;  // -1 while still on screen
+};
 
 class AutoPlayer {
 public:
     explicit AutoPlayer(World& world);
+
+    bool tapsTutorialOk = true;  // off: it waits for someone else to press OK
 
     // Decides and steers for the coming frame; call once before each frame.
     void BeforeFrame(double frameSeconds);
@@ -67,6 +79,7 @@ public:
     // What the truck's order display shows of a product: pieces still wanted (0 when it is
     // not on the display or ticked).
     static int ShownWanted(ProductType t);
+    const std::vector<TutorialStepSeen>& TutorialSteps() const { return tutorialSteps_; }
 
 private:
     enum class Task {
@@ -100,6 +113,7 @@ private:
     };
 
     bool Covered();
+    bool Tutorial();  // true while a step is on screen: nothing else this frame
     void Decide();
     bool LeaveForNextShop(int money);
     void PlayMap();
@@ -180,6 +194,10 @@ private:
     int consentAccepted_ = 0;
     int interstitialsClosed_ = 0;
     int rewardedWatched_ = 0;
+
+    double clock_ = 0;  // game seconds since the bot started
+    int stepShown_ = -1;
+    std::vector<TutorialStepSeen> tutorialSteps_;
 
     std::vector<std::string> skipped_;
     bool cashierNoted_ = false, assistantsNoted_ = false, truckNoted_ = false, spotNoted_ = false;

@@ -117,11 +117,15 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
     report["economy"] = economy.Json();
     report["orders"] = orders.Json();
     if (o.bot) {
-        report["bot"] = {{"skipped", bot.Skipped()},
-                         {"restockTrips", bot.Trips()},
-                         {"truckTrips", bot.TruckTrips()},
-                         {"rushTaps", bot.RushesTapped()},
-                         {"walksGivenUp", bot.WalksGivenUp()}};
+        nlohmann::json steps = nlohmann::json::array();
+        for (const TutorialStepSeen& t : bot.TutorialSteps()) {
+            nlohmann::json closed = nullptr;
+            if (t.closedAt >= 0) closed = t.closedAt;
+            steps.push_back({{"step", t.step}, {"shownAt", t.shownAt}, {"closedAt", closed}});
+        }
+        report["bot"] = {{"skipped", bot.Skipped()},           {"restockTrips", bot.Trips()},
+                         {"truckTrips", bot.TruckTrips()},     {"rushTaps", bot.RushesTapped()},
+                         {"walksGivenUp", bot.WalksGivenUp()}, {"tutorial", steps}};
     }
     const double gameHours = elapsed > 0 ? elapsed / 3600 : 1;
     const auto* ads = dynamic_cast<const LocalAdService*>(&w.GetServices().Ads());

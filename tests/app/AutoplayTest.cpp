@@ -65,6 +65,17 @@ TEST(Autoplay, TheBotBuildsUpAFreshFirstShopAndBreaksNoInvariant) {
     EXPECT_EQ(skipped.find("assistants:"), std::string::npos) << skipped;
     EXPECT_NE(svg.find("MilkShelf $80"), std::string::npos);
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
+    // The tutorial's steps in order, each closed after it appeared (the map step, after the
+    // seventh shelf, comes later than six minutes).
+    const auto& steps = r["bot"]["tutorial"];
+    ASSERT_EQ(steps.size(), 7u) << steps.dump();
+    double last = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i]["step"], static_cast<int>(i));
+        EXPECT_GE(steps[i]["shownAt"].get<double>(), last);
+        EXPECT_GT(steps[i]["closedAt"].get<double>(), steps[i]["shownAt"].get<double>() + 1);
+        last = steps[i]["closedAt"].get<double>();
+    }
 }
 
 TEST(Autoplay, InABuiltShopTheBotFillsTruckOrdersAndTakesRushesIncludingARewardedOne) {

@@ -233,6 +233,15 @@ TEST_F(WindowTest, AFreshStartShowsAreaOneAMouseDragWalksThePlayerInAndTheWayInI
     ASSERT_EQ(a.width, 720);
     ASSERT_EQ(a.height, 1280);
     EXPECT_NEAR(before.player.z, -16, 0.5) << "the player starts in the street";
+    // A fresh game's first tutorial step comes 1.25 s after the loading screen; its OK button
+    // (250 of the 1280 layout units above the bottom) lets the player go.
+    ASSERT_TRUE(WaitFrames(420));
+    ASSERT_TRUE(Mouse(360, 1030));
+    ASSERT_TRUE(Xdo({"mousedown", "1"}));
+    ASSERT_TRUE(WaitFrames(2));
+    ASSERT_TRUE(Xdo({"mouseup", "1"}));
+    ASSERT_TRUE(WaitFrames(30));
+    ASSERT_TRUE(Mouse(360, 1000));
 
     // A finger's drag: press, let the game see the press, move up, hold until inside.
     ASSERT_TRUE(Xdo({"mousedown", "1"}));
