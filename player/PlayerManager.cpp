@@ -54,6 +54,12 @@ void ClampSaved(const char* key, T& value, T low, T high) {
     if (low > high) std::swap(low, high);
     if (value >= low && value <= high) return;  // NaN fails both and is pulled to `low`
     const T was = value;
+    // Upgrades add their steps in floats: a last step may land a hair past the mark.
+    const T slack = static_cast<T>((high - low) * 1e-4);
+    if (value >= low - slack && value <= high + slack) {
+        value = value > high ? high : low;
+        return;
+    }
     value = value > high ? high : low;
     LogLine("player", std::string("saved '") + key + "' " + std::to_string(was) + " is outside " +
                           std::to_string(low) + " … " + std::to_string(high) + "; using " +
