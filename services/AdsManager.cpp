@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/AreaLoader.h"
-#include "core/Constants.h"
+#include "core/Keys.h"
 #include "money/CashManager.h"
 #include "money/ExplodeCash.h"
 #include "platform/Inspector.h"
@@ -160,10 +160,11 @@ void AdsManager::rewardedVideoNotAvailable(adPlacements placement) {
 int AdsManager::CashRewardAmount(World& world) {
     const SaveStore& saves = world.GetServices().Saves();
     const PrefStore& prefs = world.GetServices().Prefs();
-    int shelves = saves.GetInt(Constants::AreaKey(Constants::unlockNum, 1), 0) + 1;
+    const KeySpec& bought = Keys::ShelvesBought;
+    int shelves = saves.GetInt(bought.For(1), bought.Int()) + 1;
     for (int area = 2; area <= 3; ++area)
-        if (prefs.GetInt(Constants::AreaKey(Constants::Area, area)) == 1)
-            shelves += saves.GetInt(Constants::AreaKey(Constants::unlockNum, area), 0) + 1;
+        if (prefs.GetInt(Keys::AreaOpened.For(area)) == 1)
+            shelves += saves.GetInt(bought.For(area), bought.Int()) + 1;
     return std::max(100, 50 * shelves);
 }
 

@@ -14,6 +14,7 @@
 namespace sf {
 
 class DataManager;
+struct KeySpec;
 
 class AnalyticsManager : public Singleton<AnalyticsManager> {
 public:
@@ -53,7 +54,7 @@ private:
     void InitCallback();
     void OnHideGame(bool shown);
     bool ConnectionValue() const;
-    int SumOverAreas(std::string_view stem) const;
+    int SumOverAreas(const KeySpec& key) const;
 
     bool socialInitialised_ = false;
 };
