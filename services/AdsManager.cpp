@@ -102,59 +102,55 @@ void AdsManager::LoadRewardedVideo() {
 }
 
 void AdsManager::CollectGarbage() {
-    // The scene loader's memory clean-up comes with the scene flow; nothing to free here.
+    // The ad is about to take memory of its own: give back what the game has freed.
+    GetWorld().GetServices().GetDevice().ReleaseFreeMemory();
 }
 
 void AdsManager::ReleaseJoystick() {
     if (JoyStickController::Instance) JoyStickController::Instance->Release();
 }
 
-void AdsManager::ShowInterstitial(adPlacements placement) {
+void AdsManager::ShowFullScreen(adType kind, adPlacements placement) {
     currentAdPlacement = placement;
     currentAdStatus = adStatus::start;
-    const std::string_view kind = AdTypeName(adType::interstitial);
+    const std::string_view name = AdTypeName(kind);
     const std::string_view where = AdPlacementName(placement);
-    if (AnalyticsManager::instance) AnalyticsManager::instance->SendVideoAdsAvailable(kind, where);
-    if (!isInterstitialAvailable()) return;
+    if (AnalyticsManager::instance) AnalyticsManager::instance->SendVideoAdsAvailable(name, where);
+    const bool interstitial = kind == adType::interstitial;
+    if (!(interstitial ? isInterstitialAvailable() : isRewardedAvailable())) return;
     CollectGarbage();
     ReleaseJoystick();
     if (AnalyticsManager::instance)
-        AnalyticsManager::instance->SendVideoAdsStarted(kind, where, AdStatusName(adStatus::start));
-    Ads(*this).Show(AdFormat::Interstitial, where);
+        AnalyticsManager::instance->SendVideoAdsStarted(name, where, AdStatusName(adStatus::start));
+    Ads(*this).Show(interstitial ? AdFormat::Interstitial : AdFormat::Rewarded, where);
     displayingAds = true;
 }
 
-void AdsManager::InterstitailAdsNotAvailable(adPlacements placement) {
+void AdsManager::NotAvailable(adType kind, adPlacements placement) {
     currentAdPlacement = placement;
     if (AnalyticsManager::instance)
-        AnalyticsManager::instance->SendVideoAdsAvailable(AdTypeName(adType::interstitial),
+        AnalyticsManager::instance->SendVideoAdsAvailable(AdTypeName(kind),
                                                           AdPlacementName(placement));
+}
+
+void AdsManager::ShowInterstitial(adPlacements placement) {
+    ShowFullScreen(adType::interstitial, placement);
+}
+
+void AdsManager::InterstitailAdsNotAvailable(adPlacements placement) {
+    NotAvailable(adType::interstitial, placement);
 }
 
 void AdsManager::ShowRewardedVideo(adPlacements placement, GameObject* target) {
     MoneySpawnTarget = target;
     collectedRewardedVideoReward = false;
-    currentAdPlacement = placement;
-    currentAdStatus = adStatus::start;
-    const std::string_view kind = AdTypeName(adType::rewarded);
-    const std::string_view where = AdPlacementName(placement);
-    if (AnalyticsManager::instance) AnalyticsManager::instance->SendVideoAdsAvailable(kind, where);
     // A countdown in progress is abandoned; the interval stays spent until an ad closes.
     if (AdCanvasControl::Instance) AdCanvasControl::Instance->DisablePanel();
-    if (!isRewardedAvailable()) return;
-    CollectGarbage();
-    ReleaseJoystick();
-    if (AnalyticsManager::instance)
-        AnalyticsManager::instance->SendVideoAdsStarted(kind, where, AdStatusName(adStatus::start));
-    Ads(*this).Show(AdFormat::Rewarded, where);
-    displayingAds = true;
+    ShowFullScreen(adType::rewarded, placement);
 }
 
 void AdsManager::rewardedVideoNotAvailable(adPlacements placement) {
-    currentAdPlacement = placement;
-    if (AnalyticsManager::instance)
-        AnalyticsManager::instance->SendVideoAdsAvailable(AdTypeName(adType::rewarded),
-                                                          AdPlacementName(placement));
+    NotAvailable(adType::rewarded, placement);
 }
 
 int AdsManager::CashRewardAmount(World& world) {

@@ -62,6 +62,9 @@ private:
     void InitAdSdk();
     void LoadAds();
     void LoadInterstitials();
+    // Reports the request and, if an ad of that kind is ready, puts it on screen.
+    void ShowFullScreen(adType kind, adPlacements placement);
+    void NotAvailable(adType kind, adPlacements placement);
     void OnAdEvent(const AdEvent& e);
     void OnInterstitialEvent(const AdEvent& e);
     void OnRewardedEvent(const AdEvent& e);

@@ -112,29 +112,26 @@ void AnalyticsManager::SendVideoAdsAvailable(std::string_view _adType,
         result = ads && ads->isInterstitialAvailable() ? "success" : "not_available";
     else if (_adType == AdTypeName(adType::rewarded))
         result = ads && ads->isRewardedAvailable() ? "success" : "not_available";
-    const AnalyticsParam p[] = {{"ad_type", _adType},
-                                {"placement", adPlacement},
-                                {"result", result},
-                                {"connection", ConnectionValue()}};
-    SendEvent("video_ads_available", p);
+    SendAdEvent("video_ads_available", _adType, adPlacement, result);
 }
 
 void AnalyticsManager::SendVideoAdsStarted(std::string_view adType, std::string_view adPlacement,
                                            std::string_view adResult) {
-    const AnalyticsParam p[] = {{"ad_type", adType},
-                                {"placement", adPlacement},
-                                {"result", adResult},
-                                {"connection", ConnectionValue()}};
-    SendEvent("video_ads_started", p);
+    SendAdEvent("video_ads_started", adType, adPlacement, adResult);
 }
 
 void AnalyticsManager::SendVideoAdsWatch(std::string_view _adType, std::string_view adPlacement,
                                          std::string_view adResult) {
-    const AnalyticsParam p[] = {{"ad_type", _adType},
+    SendAdEvent("video_ads_watch", _adType, adPlacement, adResult);
+}
+
+void AnalyticsManager::SendAdEvent(std::string_view name, std::string_view adType,
+                                   std::string_view adPlacement, std::string_view result) {
+    const AnalyticsParam p[] = {{"ad_type", adType},
                                 {"placement", adPlacement},
-                                {"result", adResult},
+                                {"result", result},
                                 {"connection", ConnectionValue()}};
-    SendEvent("video_ads_watch", p);
+    SendEvent(name, p);
 }
 
 void AnalyticsManager::Inspect(Inspector& v) {

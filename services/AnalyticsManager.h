@@ -54,6 +54,9 @@ private:
     void InitCallback();
     void OnHideGame(bool shown);
     bool ConnectionValue() const;
+    // The four parameters every "video_ads_…" event carries.
+    void SendAdEvent(std::string_view name, std::string_view adType, std::string_view adPlacement,
+                     std::string_view result);
     int SumOverAreas(const KeySpec& key) const;
 
     bool socialInitialised_ = false;
