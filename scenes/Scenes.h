@@ -9,5 +9,9 @@ class Scene;
 void BuildStartupScene(Scene& scene);
 // Registers every scene the game has so far with the world.
 void RegisterGameScenes(World& world);
+// Starts the game as the app does: the start-up scene with its services (consent, ads, the
+// timer), whose loader then opens the area played last, or scene `firstScene` when it is not
+// 0. False, after a line, when there is no such scene.
+bool StartGame(World& world, int firstScene = 0);
 
 }  // namespace sf

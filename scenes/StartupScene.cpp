@@ -3,6 +3,7 @@
 #include "core/AreaLoader.h"
 #include "core/GameInitialParameters.h"
 #include "core/Keys.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
@@ -30,6 +31,22 @@ void RegisterGameScenes(World& world) {
     world.RegisterScene(1, "Area1", [](Scene& s) { BuildShopArea(s, Area1Design()); });
     world.RegisterScene(2, "Area2", [](Scene& s) { BuildShopArea(s, Area2Design()); });
     world.RegisterScene(3, "Area3", [](Scene& s) { BuildShopArea(s, Area3Design()); });
+}
+
+bool StartGame(World& world, int firstScene) {
+    if (!world.HasScene(firstScene)) {
+        LogLine("scene", "no scene with build index " + std::to_string(firstScene));
+        return false;
+    }
+    if (!world.LoadSceneNow(0)) return false;
+    if (firstScene == 0) return true;
+    // The loader has asked for the saved area, to load at the end of the first frame: this
+    // scene replaces it, and an area counts as the one the player is in.
+    AreaLoader* loader = AreaLoader::instance;
+    if (loader && firstScene >= 1 && firstScene <= 3)
+        loader->currentArea = loader->previousArea = firstScene;
+    world.LoadScene(firstScene);
+    return true;
 }
 
 }  // namespace sf
