@@ -196,10 +196,10 @@ void AdsManager::OnAdEvent(const AdEvent& e) {
             }
             break;
         case AdFormat::Interstitial:
-            OnInterstitialEvent(e);
+            OnFullScreenEvent(adType::interstitial, e);
             break;
         case AdFormat::Rewarded:
-            OnRewardedEvent(e);
+            OnFullScreenEvent(adType::rewarded, e);
             break;
         case AdFormat::Count:
             break;
@@ -216,82 +216,68 @@ void AdsManager::Outcome(adType kind, adStatus status) {
 void AdsManager::Hidden(adType kind) {
     if (currentAdStatus == adStatus::start) Outcome(kind, adStatus::watched);
     if (TimerManager::instance) TimerManager::instance->ResetTimer();
+    Load(kind);
+    displayingAds = false;
+}
+
+void AdsManager::Load(adType kind) {
     if (kind == adType::interstitial)
         LoadInterstitials();
     else
         LoadRewardedVideo();
-    displayingAds = false;
 }
 
-void AdsManager::OnInterstitialEvent(const AdEvent& e) {
+void AdsManager::RetryLoad(adType kind) {
+    float seconds = kRewardedRetrySeconds;
+    if (kind == adType::interstitial) {
+        // Back off: 2, 4, 8, 16, 32, 64 s, then 64 s for every further failure.
+        ++intrestitialRetryAttempt;
+        seconds = static_cast<float>(1 << std::min(kLongestBackOffPower, intrestitialRetryAttempt));
+    }
+    GetWorld().Tweens().DelayedCall(seconds, [this, kind] { Load(kind); }).SetLink(this);
+}
+
+void AdsManager::OnFullScreenEvent(adType kind, const AdEvent& e) {
     switch (e.type) {
         case AdEventType::Loaded:
-            intrestitialRetryAttempt = 0;
+            if (kind == adType::interstitial) intrestitialRetryAttempt = 0;
             break;
-        case AdEventType::LoadFailed: {
-            // Back off: 2, 4, 8, 16, 32, 64 s, then 64 s for every further failure.
-            ++intrestitialRetryAttempt;
-            const int power = std::min(kLongestBackOffPower, intrestitialRetryAttempt);
-            GetWorld()
-                .Tweens()
-                .DelayedCall(static_cast<float>(1 << power), [this] { LoadInterstitials(); })
-                .SetLink(this);
+        case AdEventType::LoadFailed:
+            RetryLoad(kind);
             displayingAds = false;
             break;
-        }
         case AdEventType::DisplayFailed:
-            LoadInterstitials();
+            Load(kind);
             displayingAds = false;
             break;
         case AdEventType::Clicked:
-            if (currentAdStatus == adStatus::start)
-                Outcome(adType::interstitial, adStatus::clicked);
+            if (currentAdStatus == adStatus::start) Outcome(kind, adStatus::clicked);
             break;
         case AdEventType::Hidden:
-            Hidden(adType::interstitial);
+            Hidden(kind);
+            break;
+        case AdEventType::RewardReceived:
+            if (kind == adType::rewarded) GiveReward();
             break;
         default:
             break;
     }
 }
 
-void AdsManager::OnRewardedEvent(const AdEvent& e) {
-    switch (e.type) {
-        case AdEventType::LoadFailed:
-            GetWorld()
-                .Tweens()
-                .DelayedCall(kRewardedRetrySeconds, [this] { LoadRewardedVideo(); })
-                .SetLink(this);
-            displayingAds = false;
+void AdsManager::GiveReward() {
+    collectedRewardedVideoReward = true;
+    displayingAds = false;
+    // The reward belongs to the placement, never to whoever asked.
+    switch (currentAdPlacement) {
+        case adPlacements::cash_reward:
+            GiveCashReward();
             break;
-        case AdEventType::DisplayFailed:
-            LoadRewardedVideo();
-            displayingAds = false;
+        case adPlacements::cash_multiplier:
+            if (LevelUpBonusPanelControl::Instance)
+                LevelUpBonusPanelControl::Instance->GiveClaim2X();
             break;
-        case AdEventType::Clicked:
-            if (currentAdStatus == adStatus::start) Outcome(adType::rewarded, adStatus::clicked);
-            break;
-        case AdEventType::Hidden:
-            Hidden(adType::rewarded);
-            break;
-        case AdEventType::RewardReceived:
-            collectedRewardedVideoReward = true;
-            displayingAds = false;
-            // The reward belongs to the placement, never to whoever asked.
-            switch (currentAdPlacement) {
-                case adPlacements::cash_reward:
-                    GiveCashReward();
-                    break;
-                case adPlacements::cash_multiplier:
-                    if (LevelUpBonusPanelControl::Instance)
-                        LevelUpBonusPanelControl::Instance->GiveClaim2X();
-                    break;
-                case adPlacements::rush_hour:
-                    rushHourReward.Invoke();
-                    break;
-                default:
-                    break;
-            }
+        case adPlacements::rush_hour:
+            rushHourReward.Invoke();
             break;
         default:
             break;
