@@ -16,9 +16,12 @@
 // full first shop brings about $900 a minute with its cashier and assistants. Shop 2 at
 // $2,500 is a few minutes of a full first shop: it comes after a good session there, once
 // the shelves (and, for a player who hires, the staff) are paid for. Area 2's ladders come
-// to $7,200 and $11,600 and it earns about twice as much, plus shop 1's passive income, so
-// shop 3 at $15,000 asks for a longer stay in shop 2 after it is bought out: the bot, which
-// hires everyone, opens shop 2 at 32 min and shop 3 at 52 min of a fresh game
+// to $7,200 and $11,600 and it earns about twice as much, plus shop 1's passive income ($12
+// a second with its cashier and eight assistants), so shop 3 asks for a longer stay in shop
+// 2 than the first shop took. At $15,000 the bot, which hires everyone, fills truck orders
+// and takes every rush, stayed only 18 min in shop 2 against 28 in shop 1; at $35,000 it
+// opens shop 2 at 27:41 and shop 3 at 52:19 of a fresh game, 25 min later, about ten of them
+// saving with shop 2 bought out while its trucks, rushes and upgrades still pay off
 // (bench/results/map.md). The buildings take what they show (Price equals UnlockPrice).
 #include <memory>
 
@@ -74,7 +77,7 @@ struct Shop {
 const Shop kShops[3] = {
     {1, "Groccery", "GROCERY", -20, 0, {0.35f, 0.8f, 0.45f, 1}},
     {2, "Fashion", "FASHION", 0, 2500, {0.95f, 0.75f, 0.25f, 1}},
-    {3, "Electronic", "ELECTRONICS", 20, 15000, {0.55f, 0.45f, 0.9f, 1}},
+    {3, "Electronic", "ELECTRONICS", 20, 35000, {0.55f, 0.45f, 0.9f, 1}},
 };
 const Color kClosed{0.62f, 0.62f, 0.66f, 1};
 
