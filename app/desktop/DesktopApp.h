@@ -33,7 +33,10 @@ struct DesktopOptions {
     bool memoryStores = false;  // keep nothing on disk (the benchmark)
     double frameTime = 0;       // > 0: every frame advances this many seconds (tests)
     int scene = 0;              // loaded first; the start-up scene moves on to the saved area
-    int samples = 0;            // multisampling
+    int samples = -1;  // multisampling; -1: 4, or none under a software renderer (too slow)
+    // "map": the sun's shadow map; "blob": soft blobs (cheaper); "auto": blobs under a
+    // software renderer, else the map.
+    std::string shadows = "auto";
     bool vsync = true;
     bool finishFrames = false;  // wait for each frame's drawing to end (the benchmark)
     std::string screenshotDir = ".";

@@ -1,4 +1,5 @@
 #include "app/web/WebApp.h"
+#include "app/common/ShadowFallback.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -148,6 +149,7 @@ bool WebApp::Start() {
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_ALPHA_BITS, 0);  // an opaque canvas: nothing of the page shows through
+    glfwWindowHint(GLFW_SAMPLES, 4);     // the browser's antialiasing; phones' GPUs do it cheaply
     UpdateCanvas();
     window_ =
         glfwCreateWindow(canvas_.pixelWidth, canvas_.pixelHeight, "Shopfloor", nullptr, nullptr);
@@ -219,6 +221,11 @@ void WebApp::Tick() {
     const double now = emscripten_get_now();
     const double real = (now - last_) / 1000.0;
     last_ = now;
+    // A device that cannot keep up with the shadow map gets blob shadows (once, for good).
+    if (!hidden_ && shadowFallback_.Frame(real * 1000.0)) {
+        renderer_->UseShadowMap(false);
+        std::printf("shopfloor: frames too slow for the shadow map; blob shadows instead\n");
+    }
     UpdateCanvas();
     FeedVirtualFinger();
     // The world's clock cuts long stalls (a tab in the background, a slow first frame).
