@@ -85,6 +85,7 @@ private:
     double worldMs_ = 0, drawMs_ = 0;  // the last frame's world tick and drawing (CPU), ms
     std::string events_;
     ShadowFallback shadowFallback_;
+    bool softwareGl_ = false;  // WebGL drawn in software: blob shadows, no antialiasing
 };
 
 }  // namespace sf

@@ -5,7 +5,7 @@
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
-  Finger, dismissTutorial, launch, newProfile, openGame, serve, sleep, tapOn, walkTo,
+  Finger, dismissTutorial, launch, newProfile, pageUrl, serve, sleep, tapOn, waitForShop, walkTo,
 } from "../../../tests/web/harness.mjs";
 
 const out = process.argv[2] || "bench/results/look/after";
@@ -15,11 +15,13 @@ const profile = newProfile();
 const context = await launch(profile.dir);
 try {
   const page = context.pages()[0] || (await context.newPage());
-  await openGame(page, { timeout: 60000 });
+  await page.goto(pageUrl);
   const finger = new Finger(await context.newCDPSession(page));
-  await page.waitForFunction(() => shopfloor.screenRectOf("ConsentCanvas/GDPRPanel/Card/AcceptButton"),
-                             null, { timeout: 20000, polling: 100 });
+  await page.waitForFunction(() => window.shopfloor && shopfloor.screenRectOf("ConsentCanvas/GDPRPanel/Card/AcceptButton"),
+                             null, { timeout: 30000, polling: 100 });
+  await page.screenshot({ path: join(out, "page-consent.png") });
   await tapOn(page, finger, "ConsentCanvas/GDPRPanel/Card/AcceptButton");
+  await waitForShop(page, 60000);
   await sleep(1500);
   await dismissTutorial(page, finger);
   await page.screenshot({ path: join(out, "page-first-frame.png") });
