@@ -390,9 +390,8 @@ void Renderer::AddLook(GameObject& go, const Look& look, const Matrix4* bob) {
         ++culledCount_;
         // Its shadow may still fall in sight: the sun is low enough to throw it a few metres.
         if (casts && InView(centre, radius + (mapThisFrame_ ? kShadowReach : 1.0f))) {
-            const int meshId = MeshIdFor(MeshKeyFor(look.shape, look.size));
             if (mapThisFrame_)
-                AddCaster(meshId, m);
+                AddCaster(MeshIdFor(MeshKeyFor(look.shape, look.size)), m);
             else
                 AddShadow(m, look.shape);
         }
