@@ -45,7 +45,7 @@ struct QuadVertex {
 enum class QuadSpace : uint8_t { Screen, World };
 
 struct Lighting {
-    // Where the light travels, normalised when used: from above, behind the camera's left
+    // Where the light travels, normalised when used: from above, behind the camera's right
     // shoulder, so the faces the camera sees are lit and left and right sides differ.
     Vector3 direction{-0.35f, -1.0f, 0.65f};
     Color light{0.66f, 0.62f, 0.55f, 1};  // a warm sun …
