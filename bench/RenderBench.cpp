@@ -21,12 +21,16 @@ public:
     void SetAtlas(int, int, const uint8_t*) override {}
     void BeginFrame(const FrameSetup&) override {}
     void UploadInstances(std::span<const MeshInstance> i) override { bytes += i.size_bytes(); }
-    void DrawMeshes(int, size_t, size_t, bool, bool) override { ++draws; }
+    void DrawMeshes(int, size_t, size_t, bool, bool, bool) override { ++draws; }
+    bool SupportsShadowMap() const override { return shadowMaps; }
+    bool BeginShadowMap() override { return shadowMaps; }
+    void DrawShadowCasters(int, size_t, size_t) override { ++draws; }
     void DrawShadows(std::span<const ShadowInstance> s) override { bytes += s.size_bytes(); }
     void UploadQuads(std::span<const QuadVertex> v) override { bytes += v.size_bytes(); }
     void DrawQuads(size_t, size_t, QuadSpace, const Rect*) override { ++draws; }
     void EndFrame() override {}
     bool ReadPixels(int, int, uint8_t*) override { return false; }
+    bool shadowMaps = false;  // as under a software renderer, where blobs are chosen
     int meshes = 0;
     uint64_t draws = 0, bytes = 0;
 };

@@ -38,7 +38,6 @@ namespace sf {
 namespace {
 
 constexpr float kBetweenItems = 0.1f;    // seconds between two items put on a shelf
-constexpr float kSpotStandTime = 0.75f;  // standing on a spot this long starts the purchase
 constexpr float kCountdownStep = 0.07f;  // seconds per tenth of a price counted down
 constexpr float kStepOffShelf = 3.25f;   // the character ends this far from a new shelf
 constexpr float kServePace = 0.5f;       // one queued customer served per half second

@@ -18,6 +18,8 @@
 
 namespace sf {
 
+inline constexpr float kSpotStandTime = 0.75f;  // standing on a spot this long starts the purchase
+
 class CashCounterManager;
 class Collider;
 class DataManager;
@@ -104,6 +106,7 @@ private:
     bool InFirstArea() const;
     int& CounterOf(ProductType t);
     static const ProductFields<PlayerManager, int> Counts;  // appleCount …
+    friend class SpotDisplay;  // shows how long the player has stood on a spot
 
     int appleCount = 0, milkCount = 0, waterCount = 0, cerealCount = 0, bananaCount = 0,
         eggCount = 0, fishCount = 0, meatCount = 0;

@@ -60,6 +60,7 @@
 #include "store/ShelfProductCanvasControl.h"
 #include "store/ShelfUnlockManager.h"
 #include "store/ShopDoor.h"
+#include "store/SpotDisplay.h"
 
 namespace sf {
 
@@ -72,6 +73,8 @@ constexpr float kFrontWallHeight = 0.8f;  // low, so the camera sees over it
 constexpr float kDoorHalfWidth = 1.6f;
 
 const Vector3 kShelfSize{2.6f, 1.7f, 0.9f};
+constexpr float kShelfBackStrip = 0.5f;   // metres kept clear behind a shelf for walkers
+constexpr float kShelfFillDepth = 1.65f;  // the fill trigger: from inside the shelf forwards
 // Unlock spots alone wear this blue, so a spot reads as a spot wherever it is.
 const Color kSpotColor{0.16f, 0.52f, 0.98f, 1};
 // Pale boards under dark backs: goods stand out, and an empty shelf shows its bare boards.
@@ -182,14 +185,19 @@ ShelfManager* BuildShelf(Scene& s, const AreaDesign& d, Built& b, ProductType t,
     // The root is what the area state and the unlock spot switch on; its first child holds
     // the shelf component and the trigger the player walks into.
     GameObject* shelfRoot = Node(s, root, Title(t) + "Shelf", place.shelf);
-    shelfRoot->AddComponent<NavMeshObstacle>()->size = kShelfSize;  // reserved while not bought
-    shelfRoot->GetComponent<NavMeshObstacle>()->center = {0, kShelfSize.y / 2, 0};
+    // Reserved while not bought, with a strip behind it, so that the nearest floor to the
+    // shelf, where walkers sent to it arrive, is in front: the side the camera sees.
+    auto* reserved = shelfRoot->AddComponent<NavMeshObstacle>();
+    reserved->size = {kShelfSize.x, kShelfSize.y, kShelfSize.z + 2 * kShelfBackStrip};
+    reserved->center = {0, kShelfSize.y / 2, kShelfBackStrip};
     GameObject* holder = Node(s, shelfRoot, "Shelf", Vector3(0.0f));
     holder->layer = Layers::Shelf;
     auto* shelf = holder->AddComponent<ShelfManager>();
     shelf->productType = t;
     shelf->data = b.data;
-    TriggerBox(*holder, {kShelfSize.x + 0.6f, 2.0f, kShelfSize.z + 1.6f});
+    // Filled from the front, in sight of the camera, never from behind the shelf.
+    BoxCollider* fill = TriggerBox(*holder, {kShelfSize.x + 0.6f, 2.0f, kShelfFillDepth});
+    fill->center.z = 0.2f - kShelfFillDepth / 2;
     // Solid to walkers as a whole, but drawn open at the front and the top so its products
     // show to the camera above: a back panel and two sides around the boards.
     Look* body =
@@ -267,7 +275,7 @@ ShelfUnlockManager* BuildSpot(Scene& s, const AreaDesign& d, ProductType t, Game
     // The price is the spot's first child.
     // Large, and at the spot's near edge so that the player standing on it covers it less.
     unlock->priceText =
-        WorldText(s, spot, "Price", {0, 0.15f, -0.7f}, "$0", 0.9f, {1, 1, 1, 1}, 3.2f);
+        WorldText(s, spot, "Price", {0, 0.15f, -0.7f}, "$0", 1.15f, {1, 1, 1, 1}, 3.4f);
     auto* patch = spot->AddComponent<Look>();
     patch->shape = MeshShape::Plane;
     patch->size = {2.4f, 0, 1.8f};
@@ -282,6 +290,39 @@ ShelfUnlockManager* BuildSpot(Scene& s, const AreaDesign& d, ProductType t, Game
     iconLook->material = LookOf(t).name;
     iconLook->castShadow = false;
     TriggerBox(*spot, {2.4f, 1.0f, 1.8f});
+    // The border that fills while the player stands on the spot: segments clockwise round
+    // the patch's edge from the middle of its far side, as the camera sees it.
+    auto* display = spot->AddComponent<SpotDisplay>();
+    display->spot = unlock;
+    display->patch = patch;
+    display->halfSize = {1.2f, 0, 0.9f};
+    GameObject* border = Node(s, spot, "Border", Vector3(0.0f));
+    constexpr float kInsetX = 1.08f, kInsetZ = 0.78f;  // half sizes of the border's line
+    struct Edge {
+        Vector2 from, to;
+        int segments;
+    };
+    const Edge edges[] = {{{0, kInsetZ}, {kInsetX, kInsetZ}, 4},
+                          {{kInsetX, kInsetZ}, {kInsetX, -kInsetZ}, 6},
+                          {{kInsetX, -kInsetZ}, {-kInsetX, -kInsetZ}, 8},
+                          {{-kInsetX, -kInsetZ}, {-kInsetX, kInsetZ}, 6},
+                          {{-kInsetX, kInsetZ}, {0, kInsetZ}, 4}};
+    for (const Edge& e : edges) {
+        const Vector2 step = (e.to - e.from) / static_cast<float>(e.segments);
+        const bool alongX = std::abs(step.x) > std::abs(step.y);
+        const float length = glm::length(step) * 0.82f;
+        for (int i = 0; i < e.segments; ++i) {
+            const Vector2 at = e.from + step * (static_cast<float>(i) + 0.5f);
+            GameObject* part =
+                AddLookPart(*border, "Segment", MeshShape::Box,
+                            alongX ? Vector3(length, 0.03f, 0.12f) : Vector3(0.12f, 0.03f, length),
+                            {1, 1, 1, 1}, {at.x, 0.015f, at.y});
+            Look* look = part->GetComponent<Look>();
+            look->castShadow = false;
+            look->SetEnabled(false);
+            display->border.push_back(look);
+        }
+    }
     unlock->shelf = shelf;
     unlock->inventory = pile;
     unlock->shelfType = ShelfTypeOf(t);
@@ -307,6 +348,14 @@ void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
     AddLookPart(*reg, "Screen", MeshShape::Box, {0.5f, 0.3f, 0.05f}, {0.3f, 0.85f, 0.95f, 1},
                 {0, 0.3f, 0.12f})
         ->transform.SetLocalRotation(EulerDegrees(-20, 0, 0));
+    // The queue: a row along the customers' side of the desk, a second row behind it.
+    for (int i = 0; i < 9; ++i) {
+        const bool front = i < 5;
+        const float x = front ? -2.2f + 1.1f * static_cast<float>(i)
+                              : -1.65f + 1.1f * static_cast<float>(i - 5);
+        counter->queueSpots.push_back(
+            &Node(s, counterGo, "QueueSpot", {x, 0, front ? 1.4f : 2.5f})->transform);
+    }
     // The bills pile from the desk's left end: three side by side, 0.5 m apart, then a layer up.
     counter->firstPose = &Node(s, counterGo, "DeskStack", {-1.2f, 1.05f, 0})->transform;
     FigureStyle cashierLook;

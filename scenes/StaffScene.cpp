@@ -189,13 +189,14 @@ void BuildAssistants(Scene& s, const StaffWiring& w, AssistantUpdateManager& upg
         manager->reach->isTrigger = true;
         manager->reach->center = {0, 0.8f, 0};
         manager->SetMagnet(upgrades.currentRadious);
-        // Where it stands: in front of its pile (the pile faces the shop) and behind its
-        // shelf, both inside their triggers, so the reach meets them on arrival.
+        // Where it stands: in front of its pile (the pile faces the shop) and in front of its
+        // shelf, beside the customers' place (shelves are filled from the camera's side), both
+        // inside their triggers, so the reach meets them on arrival.
         const Vector3 pileAt = w.piles[i]->transform.Position();
         manager->inventory =
             &Node(s, staff, title + "PileSpot", pileAt + Vector3(0, 0, -1.1f))->transform;
         manager->shelf =
-            &Node(s, staff, title + "ShelfSpot", shelfAt + Vector3(0, 0, 1.05f))->transform;
+            &Node(s, staff, title + "ShelfSpot", shelfAt + Vector3(0.8f, 0, -1.05f))->transform;
         // An assistant: a purple shirt under a white apron, carrying in both hands.
         FigureStyle look;
         look.role = FigureRole::Assistant;

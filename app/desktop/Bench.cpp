@@ -78,6 +78,8 @@ int RunRenderBench(DesktopApp& app, int frames, bool screenshot, std::ostream& o
     report["drawCalls"] = {{"median", Percentile(draws, 0.5)}, {"max", Percentile(draws, 1.0)}};
     report["instances"] = s.instances;
     report["shadows"] = s.shadows;
+    report["shadowMap"] = s.shadowMap;
+    report["casters"] = s.casters;
     report["meshBatches"] = s.meshBatches;
     report["quadVertices"] = s.quadVertices;
     if (screenshot) report["screenshot"] = app.Screenshot();

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/common/GameArt.h"
+#include "app/common/ShadowFallback.h"
 #include "platform/DataDirectory.h"
 #include "platform/EventLogAnalytics.h"
 #include "platform/LocalAdService.h"
@@ -143,10 +144,16 @@ bool DesktopApp::Start(const DesktopOptions& options) {
     services.UseAudio(OpenDesktopAudio());
     RegisterGameScenes(*world_);
 
-    device_ = std::make_unique<GlDevice>(GlDeviceOptions{false, options.samples});
+    // A software rasteriser pays for every sample and every texel the floors read: it gets
+    // blob shadows and no multisampling unless asked.
+    const bool software =
+        IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const int samples = options.samples >= 0 ? options.samples : (software ? 0 : 4);
+    device_ = std::make_unique<GlDevice>(GlDeviceOptions{false, samples});
     if (!device_->Ready()) return false;
     renderer_ = std::make_unique<Renderer>(*device_);
     renderer_->Init(GameRendererConfig());
+    renderer_->UseShadowMap(options.shadows == "map" || (options.shadows == "auto" && !software));
 
     int fw = 0, fh = 0;
     glfwGetFramebufferSize(window_, &fw, &fh);

@@ -34,7 +34,10 @@ struct DesktopOptions {
     double frameTime = 0;       // > 0: every frame advances this many seconds (tests)
     int scene = 0;              // after the start-up scene; 0: the saved area
     bool bareScene = false;     // load `scene` alone, without the start-up scene (the benchmark)
-    int samples = 0;            // multisampling
+    int samples = -1;  // multisampling; -1: 4, or none under a software renderer (too slow)
+    // "map": the sun's shadow map; "blob": soft blobs (cheaper); "auto": blobs under a
+    // software renderer, else the map.
+    std::string shadows = "auto";
     bool vsync = true;
     bool finishFrames = false;  // wait for each frame's drawing to end (the benchmark)
     std::string screenshotDir = ".";

@@ -1,5 +1,6 @@
 // shopfloor: the game in a desktop window.
 //   shopfloor [--data-dir DIR] [--width W --height H] [--frame-time F] [--samples N]
+//             [--shadows auto|map|blob]
 //             [--no-vsync] [--screenshot-dir DIR] [--scene N] [--fps] [--bench [--bench-frames N]]
 // Escape or closing the window quits (the game saves); F12 writes screenshot-<n>.png.
 #include <CLI/CLI.hpp>
@@ -24,7 +25,13 @@ int main(int argc, char** argv) {
     cli.add_option("--frame-time", options.frameTime,
                    "advance every frame by this many seconds (repeatable runs)")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--samples", options.samples, "multisampling (0 off)")->check(CLI::Range(0, 16));
+    cli.add_option("--samples", options.samples,
+                   "multisampling (0 off; default 4, or off under a software renderer)")
+        ->check(CLI::Range(0, 16));
+    cli.add_option("--shadows", options.shadows,
+                   "map (the sun's shadow map), blob (cheaper) or auto (blob under a software "
+                   "renderer, the default)")
+        ->check(CLI::IsMember({"auto", "map", "blob"}));
     cli.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
     auto* shots =
         cli.add_option("--screenshot-dir", options.screenshotDir, "where F12 writes screenshots");

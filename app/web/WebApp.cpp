@@ -1,4 +1,5 @@
 #include "app/web/WebApp.h"
+#include "app/common/ShadowFallback.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -129,6 +130,21 @@ EM_JS(void, sf_web_publish,
 EM_JS(int, sf_web_query_has, (const char* name), {
     return new URLSearchParams(window.location.search).has(UTF8ToString(name)) ? 1 : 0;
 });
+// Whether the browser draws WebGL in software (SwiftShader, llvmpipe): asked of a throwaway
+// context, before the game's own is made with or without multisampling.
+EM_JS(int, sf_web_software_gl, (), {
+    try {
+        const gl = document.createElement("canvas").getContext("webgl2");
+        if (!gl) return 0;
+        const info = gl.getExtension("WEBGL_debug_renderer_info");
+        const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+        const lose = gl.getExtension("WEBGL_lose_context");
+        if (lose) lose.loseContext();
+        return /swiftshader|llvmpipe|softpipe/i.test(name) ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
 EM_JS(void, sf_web_open, (const char* address), {
     window.open(UTF8ToString(address), "_blank", "noopener");
 });
@@ -153,6 +169,9 @@ bool WebApp::Start() {
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_ALPHA_BITS, 0);  // an opaque canvas: nothing of the page shows through
+    // The browser's antialiasing, which phones' GPUs do cheaply and software renderers do not.
+    softwareGl_ = sf_web_software_gl() != 0;
+    glfwWindowHint(GLFW_SAMPLES, softwareGl_ ? 0 : 4);
     UpdateCanvas();
     window_ =
         glfwCreateWindow(canvas_.pixelWidth, canvas_.pixelHeight, "Shopfloor", nullptr, nullptr);
@@ -209,6 +228,7 @@ bool WebApp::Start() {
     renderer_ = std::make_unique<Renderer>(*device_);
     const double initStart = emscripten_get_now();
     renderer_->Init(GameRendererConfig(std::span<const uint8_t>(kPageFont, kPageFontSize)));
+    renderer_->UseShadowMap(!softwareGl_);
     const double initEnd = emscripten_get_now();
 
     UpdateCanvas();
@@ -224,6 +244,11 @@ void WebApp::Tick() {
     const double now = emscripten_get_now();
     const double real = (now - last_) / 1000.0;
     last_ = now;
+    // A device that cannot keep up with the shadow map gets blob shadows (once, for good).
+    if (!hidden_ && renderer_->UsesShadowMap() && shadowFallback_.Frame(real * 1000.0)) {
+        renderer_->UseShadowMap(false);
+        std::printf("shopfloor: frames too slow for the shadow map; blob shadows instead\n");
+    }
     UpdateCanvas();
     FeedVirtualFinger();
     // The world's clock cuts long stalls (a tab in the background, a slow first frame).

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/ShadowFallback.h"
 #include "app/common/VirtualFinger.h"
 #include "app/web/PagePointer.h"
 #include "platform/Handle.h"
@@ -83,6 +84,8 @@ private:
     long frames_ = 0;                  // frames drawn
     double worldMs_ = 0, drawMs_ = 0;  // the last frame's world tick and drawing (CPU), ms
     std::string events_;
+    ShadowFallback shadowFallback_;
+    bool softwareGl_ = false;  // WebGL drawn in software: blob shadows, no antialiasing
 };
 
 }  // namespace sf

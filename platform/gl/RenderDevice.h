@@ -45,17 +45,29 @@ struct QuadVertex {
 enum class QuadSpace : uint8_t { Screen, World };
 
 struct Lighting {
-    // Where the light travels, normalised when used: from above, behind the camera's left
+    // Where the light travels, normalised when used: from above, behind the camera's right
     // shoulder, so the faces the camera sees are lit and left and right sides differ.
     Vector3 direction{-0.35f, -1.0f, 0.65f};
-    Color light{0.62f, 0.61f, 0.58f, 1};
-    Color sky{0.5f, 0.51f, 0.55f, 1};     // ambient from above
-    Color ground{0.32f, 0.31f, 0.3f, 1};  // ambient from below
+    Color light{0.66f, 0.62f, 0.55f, 1};  // a warm sun …
+    Color sky{0.47f, 0.5f, 0.58f, 1};     // … and a cool ambient from above, so shade is blue
+    Color ground{0.31f, 0.3f, 0.31f, 1};  // ambient from below
+    float saturation = 1.12f;             // grading: colours a little richer than lit
+    float shadowStrength = 0.8f;          // how much of the sun a floor shadow takes away
 };
 
 // The colour the mesh shader gives a face of this base colour and normal (no picture): for
 // tests and tools that look for a look's colour in a frame.
 Color ShadedColor(const Color& base, const Vector3& normal, const Lighting& lighting);
+
+// Shadows from the sun on the floors: the casters seen along the light, flattened onto the
+// ground, drawn into a small texture that floors sample (blurred through its mipmaps, so the
+// edges are soft). `rect` is the patch of ground it covers.
+struct ShadowMapSetup {
+    bool enabled = false;
+    int size = 512;              // texels a side
+    Vector4 rect{0, 0, 1, 1};    // ground x and z at its corner, its width and depth
+    Vector3 toGround{0, -1, 0};  // the light's direction, normalised
+};
 
 struct FrameSetup {
     int width = 1, height = 1;  // pixels
@@ -63,6 +75,7 @@ struct FrameSetup {
     Matrix4 viewProjection{1.0f};
     Vector3 cameraPosition{0.0f};
     Lighting lighting;
+    ShadowMapSetup shadowMap;
 };
 
 class RenderDevice {
@@ -77,8 +90,16 @@ public:
     virtual void BeginFrame(const FrameSetup& frame) = 0;
     virtual void UploadInstances(std::span<const MeshInstance> instances) = 0;
     // `pictured`: the instances show atlas pictures; without, the cheaper plain-colour shader.
+    // `shadowed`: they receive the floor shadows (floors only; see ShadowMapSetup).
     virtual void DrawMeshes(int mesh, size_t firstInstance, size_t count, bool blended,
-                            bool pictured) = 0;
+                            bool pictured, bool shadowed) = 0;
+    // The floor shadow map, drawn before the frame's meshes by a device that has one (else
+    // the renderer draws blob shadows). Begin is false when it turns out it cannot be drawn
+    // after all. Each DrawShadowCasters is one draw call.
+    virtual bool SupportsShadowMap() const { return false; }
+    virtual bool BeginShadowMap() { return false; }
+    virtual void DrawShadowCasters(int /*mesh*/, size_t /*firstInstance*/, size_t /*count*/) {}
+    virtual void EndShadowMap() {}
     virtual void DrawShadows(std::span<const ShadowInstance> shadows) = 0;
     virtual void UploadQuads(std::span<const QuadVertex> vertices) = 0;
     // `clip` in screen pixels (origin lower-left), null for none.

@@ -40,6 +40,11 @@ constexpr float kShadowHeight = 0.012f;  // above the floor, above small planes
 constexpr float kShadowFadeHeight = 0.6f;
 constexpr float kShadowDarkness = 0.42f;
 
+// Shadow map: how far past the view a caster may stand and still shade it, and how far from
+// the camera the map reaches at most (a camera looking at the horizon sees no end of ground).
+constexpr float kShadowReach = 2.5f;
+constexpr float kShadowMapReach = 45.0f;
+
 Vector4 Row(const Matrix4& m, int r) {
     return {m[0][r], m[1][r], m[2][r], m[3][r]};
 }
@@ -76,11 +81,15 @@ Color ShadedColor(const Color& base, const Vector3& normal, const Lighting& l) {
     const float diffuse = std::max(0.0f, glm::dot(n, -Normalized(l.direction)));
     const float up = n.y * 0.5f + 0.5f;
     auto channel = [&](float b, float sky, float ground, float light) {
-        return Clamp01(b * (Lerp(ground, sky, up) + light * diffuse));
+        return b * (Lerp(ground, sky, up) + light * diffuse);
     };
-    return {channel(base.r, l.sky.r, l.ground.r, l.light.r),
-            channel(base.g, l.sky.g, l.ground.g, l.light.g),
-            channel(base.b, l.sky.b, l.ground.b, l.light.b), base.a};
+    const Vector3 lit(channel(base.r, l.sky.r, l.ground.r, l.light.r),
+                      channel(base.g, l.sky.g, l.ground.g, l.light.g),
+                      channel(base.b, l.sky.b, l.ground.b, l.light.b));
+    // The shaders' grading: saturation about the colour's luma.
+    const float luma = glm::dot(lit, Vector3(0.299f, 0.587f, 0.114f));
+    const Vector3 graded = glm::mix(Vector3(luma), lit, l.saturation);
+    return {Clamp01(graded.x), Clamp01(graded.y), Clamp01(graded.z), base.a};
 }
 
 Renderer::Renderer(RenderDevice& device) : device_(device), atlas_(16, 16) {}
@@ -88,6 +97,9 @@ Renderer::Renderer(RenderDevice& device) : device_(device), atlas_(16, 16) {}
 bool Renderer::Init(const RendererConfig& config) {
     atlas_ = TextureAtlas(config.atlasSize, config.atlasSize);
     lighting_ = config.lighting;
+    shadowMapSize_ = std::max(0, config.shadowMapSize);
+    useShadowMap_ = shadowMapSize_ > 0;
+    shadowMapFailed_ = false;
     pictures_.clear();
     pictures_.push_back({"white", atlas_.White()});
     for (const PictureSpec& spec : config.pictures) {
@@ -182,12 +194,16 @@ Vector4 Renderer::MaterialUv(int material) const {
                             : 0];
 }
 
+int Renderer::MeshIdFor(const MeshKey& key) {
+    auto it = meshIds_.find(key);
+    if (it == meshIds_.end()) it = meshIds_.emplace(key, device_.CreateMesh(BuildMesh(key))).first;
+    return it->second;
+}
+
 Renderer::Slot& Renderer::SlotFor(const MeshKey& key, int material, bool blended) {
     for (Slot& s : slots_)
         if (s.mesh == key && s.material == material && s.blended == blended) return s;
-    auto it = meshIds_.find(key);
-    if (it == meshIds_.end()) it = meshIds_.emplace(key, device_.CreateMesh(BuildMesh(key))).first;
-    slots_.push_back({it->second, key, material, blended, {}});
+    slots_.push_back({MeshIdFor(key), key, material, blended, {}});
     slots_.back().instances.reserve(64);
     return slots_.back();
 }
@@ -220,6 +236,10 @@ void Renderer::Collect(World& world) {
         for (Vector4& p : frustum_) p /= std::max(1e-6f, glm::length(Vector3(p)));
     }
     for (Slot& s : slots_) s.instances.clear();
+    for (std::vector<MeshInstance>& c : casters_) c.clear();
+    mapThisFrame_ = camera && UsesShadowMap() && device_.SupportsShadowMap();
+    setup_.shadowMap.enabled = mapThisFrame_;
+    if (mapThisFrame_) PlaceShadowMap(*camera);
     shadows_.clear();
     quads_.clear();
     quadDraws_.clear();
@@ -264,9 +284,17 @@ void Renderer::Collect(World& world) {
         const Slot& s = slots_[index];
         if (s.instances.empty()) continue;
         const bool pictured = materialPictured_[static_cast<size_t>(s.material)];
-        batches_.push_back({s.mesh, s.meshId, s.material, s.blended, pictured, instances_.size(),
-                            s.instances.size()});
+        const bool shadowed = mapThisFrame_ && !s.blended && s.mesh.shape == MeshShape::Plane;
+        batches_.push_back({s.mesh, s.meshId, s.material, s.blended, pictured, shadowed,
+                            instances_.size(), s.instances.size()});
         instances_.insert(instances_.end(), s.instances.begin(), s.instances.end());
+    }
+    casterBatches_.clear();
+    for (size_t id = 0; id < casters_.size(); ++id) {
+        const std::vector<MeshInstance>& c = casters_[id];
+        if (c.empty()) continue;
+        casterBatches_.push_back({static_cast<int>(id), instances_.size(), c.size()});
+        instances_.insert(instances_.end(), c.begin(), c.end());
     }
 
     CollectInterface(world, camera);
@@ -356,16 +384,69 @@ void Renderer::AddLook(GameObject& go, const Look& look, const Matrix4* bob) {
     const float radius = 0.5f * std::sqrt(glm::dot(Vector3(m[0]), Vector3(m[0])) +
                                           glm::dot(Vector3(m[1]), Vector3(m[1])) +
                                           glm::dot(Vector3(m[2]), Vector3(m[2])));
-    if (!InView(Vector3(m[3]),
-                radius + (look.castShadow ? 1.0f : 0.0f))) {  // a shadow reaches past it
+    const bool casts = look.castShadow && !plane;
+    const Vector3 centre(m[3]);
+    if (!InView(centre, radius)) {
         ++culledCount_;
+        // Its shadow may still fall in sight: the sun is low enough to throw it a few metres.
+        if (casts && InView(centre, radius + (mapThisFrame_ ? kShadowReach : 1.0f))) {
+            if (mapThisFrame_)
+                AddCaster(MeshIdFor(MeshKeyFor(look.shape, look.size)), m);
+            else
+                AddShadow(m, look.shape);
+        }
         return;
     }
     const bool blended = look.color.a < 0.999f;
     const int material = MaterialId(look.material);
-    SlotFor(MeshKeyFor(look.shape, look.size), material, blended)
-        .instances.push_back(Instance(m, look.color, MaterialUv(material)));
-    if (look.castShadow && !plane) AddShadow(m, look.shape);
+    Slot& slot = SlotFor(MeshKeyFor(look.shape, look.size), material, blended);
+    slot.instances.push_back(Instance(m, look.color, MaterialUv(material)));
+    if (!casts) return;
+    if (mapThisFrame_)
+        AddCaster(slot.meshId, m);
+    else
+        AddShadow(m, look.shape);
+}
+
+void Renderer::AddCaster(int meshId, const Matrix4& m) {
+    if (meshId < 0) return;
+    const auto id = static_cast<size_t>(meshId);
+    if (id >= casters_.size()) casters_.resize(id + 1);
+    if (casters_[id].capacity() == 0) casters_[id].reserve(64);
+    casters_[id].push_back(Instance(m, Color{}, Vector4(0.0f)));
+}
+
+// The map covers the ground the camera sees, its corner snapped to whole texels so that the
+// shadows' edges do not crawl as the camera follows the player.
+void Renderer::PlaceShadowMap(const Camera& camera) {
+    ShadowMapSetup& map = setup_.shadowMap;
+    map.size = shadowMapSize_;
+    map.toGround = Normalized(lighting_.direction);
+    if (map.toGround.y > -0.2f)
+        map.toGround = Normalized(Vector3(map.toGround.x, -0.2f, map.toGround.z));
+    const Matrix4 inverse = glm::inverse(setup_.viewProjection);
+    const Vector3 eye = camera.transform().Position();
+    Vector2 lo(1e9f), hi(-1e9f);
+    for (int corner = 0; corner < 4; ++corner) {
+        const Vector4 ndc(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, 1.0f, 1.0f);
+        Vector4 far = inverse * ndc;
+        far /= far.w;
+        Vector3 dir = Vector3(far) - eye;
+        // A ray that misses the ground (above the horizon) counts as reaching the map's limit.
+        Vector3 hit = dir.y < -1e-4f ? eye + dir * (-eye.y / dir.y) : Vector3(far);
+        const Vector2 flat(hit.x - eye.x, hit.z - eye.z);
+        const float length = glm::length(flat);
+        Vector2 p(hit.x, hit.z);
+        if (length > kShadowMapReach) p = Vector2(eye.x, eye.z) + flat * (kShadowMapReach / length);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const Vector2 size = glm::max(hi - lo, Vector2(1.0f));
+    // Sizes in steps of a metre and corners on texels: the same grid frame after frame.
+    const Vector2 snappedSize = glm::ceil(size);
+    const Vector2 texel = snappedSize / static_cast<float>(map.size);
+    const Vector2 corner = glm::floor(lo / texel) * texel;
+    map.rect = {corner.x, corner.y, snappedSize.x + texel.x, snappedSize.y + texel.y};
 }
 
 void Renderer::AddShadow(const Matrix4& m, MeshShape shape) {
@@ -543,8 +624,23 @@ void Renderer::Submit() {
     stats_ = {};
     device_.BeginFrame(setup_);
     device_.UploadInstances(instances_);
+    if (setup_.shadowMap.enabled) {
+        if (device_.BeginShadowMap()) {
+            for (const CasterBatch& c : casterBatches_) {
+                device_.DrawShadowCasters(c.meshId, c.first, c.count);
+                ++stats_.drawCalls;
+                stats_.casters += c.count;
+            }
+            device_.EndShadowMap();
+            stats_.shadowMap = true;
+        } else {
+            LogLine("render", "no shadow map on this device; blob shadows instead");
+            shadowMapFailed_ = true;
+        }
+    }
     auto draw = [&](const Batch& b) {
-        device_.DrawMeshes(b.meshId, b.first, b.count, b.blended, b.pictured);
+        device_.DrawMeshes(b.meshId, b.first, b.count, b.blended, b.pictured,
+                           b.shadowed && stats_.shadowMap);
         ++stats_.drawCalls;
     };
     for (const Batch& b : batches_)

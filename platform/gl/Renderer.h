@@ -60,13 +60,18 @@ struct RendererConfig {
     int pictureSize = 128;      // pixels per picture side
     int atlasSize = 1024;
     Lighting lighting;
+    // Texels a side of the floor shadow map; 0 for blob shadows under each caster instead
+    // (the cheaper look, for slow software renderers).
+    int shadowMapSize = 512;
 };
 
 struct RenderStats {
     int drawCalls = 0;
     int meshBatches = 0;
     size_t instances = 0;
-    size_t shadows = 0;
+    size_t shadows = 0;      // blob shadows
+    size_t casters = 0;      // instances drawn into the shadow map
+    bool shadowMap = false;  // the frame's floors had the shadow map
     size_t particles = 0;
     size_t quadVertices = 0;
     size_t culled = 0;  // looks outside the view, not drawn
@@ -85,6 +90,10 @@ public:
     void Collect(World& world);
     void Submit();
     const RenderStats& Stats() const { return stats_; }
+    // Switches between the shadow map and blob shadows (a front end that measures its frames
+    // may fall back); a device without shadow maps always gets blobs.
+    void UseShadowMap(bool on) { useShadowMap_ = on && shadowMapSize_ > 0; }
+    bool UsesShadowMap() const { return useShadowMap_ && !shadowMapFailed_; }
 
     // What Collect gathered.
     struct Batch {
@@ -93,6 +102,12 @@ public:
         int material = 0;  // 0: none
         bool blended = false;
         bool pictured = false;        // its material shows a picture
+        bool shadowed = false;        // a floor that receives the shadow map
+        size_t first = 0, count = 0;  // in Instances()
+    };
+    // Instances drawn into the shadow map: casters by mesh, after the batches' instances.
+    struct CasterBatch {
+        int meshId = -1;
         size_t first = 0, count = 0;  // in Instances()
     };
     struct QuadDraw {
@@ -102,6 +117,7 @@ public:
         Rect clip;
     };
     std::span<const Batch> Batches() const { return batches_; }
+    std::span<const CasterBatch> CasterBatches() const { return casterBatches_; }
     std::span<const MeshInstance> Instances() const { return instances_; }
     std::span<const ShadowInstance> Shadows() const { return shadows_; }
     std::span<const QuadVertex> QuadVertices() const { return quads_; }
@@ -141,7 +157,10 @@ private:
                    Matrix4& out) const;
     void AddLook(GameObject& go, const Look& look, const Matrix4* bob);
     void AddShadow(const Matrix4& model, MeshShape shape);
+    void AddCaster(int meshId, const Matrix4& model);
+    void PlaceShadowMap(const Camera& camera);
     void AddParticles(const ParticleBurst& burst);
+    int MeshIdFor(const MeshKey& key);
     Slot& SlotFor(const MeshKey& key, int material, bool blended);
     int MaterialId(const std::string& material);
     void ResolveMaterial(size_t index);  // into materialUvs_[index + 1]
@@ -181,6 +200,12 @@ private:
     std::vector<Batch> batches_;
     std::vector<MeshInstance> instances_;
     std::vector<ShadowInstance> shadows_;
+    std::vector<std::vector<MeshInstance>> casters_;  // by mesh id
+    std::vector<CasterBatch> casterBatches_;
+    int shadowMapSize_ = 512;
+    bool useShadowMap_ = true;
+    bool shadowMapFailed_ = false;  // the device has none: blobs from then on
+    bool mapThisFrame_ = false;
     std::vector<QuadVertex> quads_;
     std::vector<QuadDraw> quadDraws_;
     std::vector<UIDrawItem> drawList_;

@@ -65,7 +65,7 @@ GlScreenshots::~GlScreenshots() = default;
 bool GlScreenshots::Attach(Simulator& sim) {
     parts_ = std::make_unique<Parts>();
     if (!parts_->MakeContext()) return false;
-    parts_->device = std::make_unique<GlDevice>(GlDeviceOptions{true, 0});
+    parts_->device = std::make_unique<GlDevice>(GlDeviceOptions{true, 4});
     if (!parts_->device->Ready()) return false;
     parts_->renderer = std::make_unique<Renderer>(*parts_->device);
     parts_->renderer->Init(GameRendererConfig());

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -14,7 +15,21 @@ namespace {
 
 // The shader family: one source per stage, its member chosen by a define.
 const char* const kVertexSource = R"(
-#if defined(MESH)
+#if defined(CASTER)
+// Into the shadow map: each point slid along the light onto the ground.
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
+uniform vec4 uShadowRect;
+uniform vec3 uToGround;
+void main() {
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+    vec2 ground = world.xz - uToGround.xz * (world.y / uToGround.y);
+    gl_Position = vec4((ground - uShadowRect.xy) / uShadowRect.zw * 2.0 - 1.0, 0.0, 1.0);
+}
+#elif defined(MESH)
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -29,13 +44,25 @@ uniform vec3 uToLight;
 uniform vec3 uLight;
 uniform vec3 uSky;
 uniform vec3 uGround;
+uniform float uSaturation;
 // Lit per vertex: low-poly faces look the same, and a software renderer shades a screen of
 // floor at a fraction of the cost of lighting every pixel.
+#if defined(SHADOWED)
+uniform vec4 uShadowRect;
+uniform vec3 uToGround;
+out vec3 vAmbient;
+out vec3 vDirect;
+out vec2 vShadowUv;
+#elif defined(PICTURE)
 out vec3 vLight;
+#endif
 out vec4 vColor;
 #if defined(PICTURE)
 out vec2 vUv;
 #endif
+vec3 Grade(vec3 c) {
+    return mix(vec3(dot(c, vec3(0.299, 0.587, 0.114))), c, uSaturation);
+}
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
@@ -43,9 +70,19 @@ void main() {
     mat3 m = transpose(mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz));
     vec3 s2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
     vec3 n = normalize(m * (aNormal / s2));
-    float diffuse = max(dot(n, uToLight), 0.0);
-    vLight = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLight * diffuse;
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 direct = uLight * max(dot(n, uToLight), 0.0);
     vColor = vec4(iColor.rgb * aShade, iColor.a);
+#if defined(SHADOWED)
+    vAmbient = ambient;
+    vDirect = direct;
+    vec2 ground = world.xz - uToGround.xz * (world.y / uToGround.y);
+    vShadowUv = (ground - uShadowRect.xy) / uShadowRect.zw;
+#elif defined(PICTURE)
+    vLight = ambient + direct;
+#else
+    vColor.rgb = Grade(vColor.rgb * (ambient + direct));  // all done here: no work per pixel
+#endif
 #if defined(PICTURE)
     vUv = mix(iUvRect.xy, iUvRect.zw, aUv);
 #endif
@@ -92,13 +129,30 @@ void main() {
 
 const char* const kFragmentSource = R"(
 out vec4 fragColor;
-#if defined(MESH)
-in vec3 vLight;
+#if defined(CASTER)
+void main() {
+    fragColor = vec4(1.0);
+}
+#elif defined(MESH)
 in vec4 vColor;
+#if defined(SHADOWED)
+in vec3 vAmbient;
+in vec3 vDirect;
+in vec2 vShadowUv;
+uniform sampler2D uShadowMap;
+uniform float uShadowLod;
+uniform float uShadowStrength;
+#elif defined(PICTURE)
+in vec3 vLight;
+#endif
 #if defined(PICTURE)
 in vec2 vUv;
 uniform sampler2D uAtlas;
 #endif
+uniform float uSaturation;
+vec3 Grade(vec3 c) {
+    return mix(vec3(dot(c, vec3(0.299, 0.587, 0.114))), c, uSaturation);
+}
 void main() {
 #if defined(PICTURE)
     vec4 picture = texture(uAtlas, vUv);
@@ -106,7 +160,16 @@ void main() {
 #else
     vec3 base = vColor.rgb;  // most looks: no texture fetch, which software renderers pay dearly for
 #endif
-    fragColor = vec4(base * vLight, vColor.a);
+#if defined(SHADOWED)
+    // A blurred level of the map: soft edges from one fetch.
+    float shade = textureLod(uShadowMap, vShadowUv, uShadowLod).r;
+    fragColor = vec4(Grade(base * (vAmbient + vDirect * (1.0 - shade * uShadowStrength))),
+                     vColor.a);
+#elif defined(PICTURE)
+    fragColor = vec4(Grade(base * vLight), vColor.a);
+#else
+    fragColor = vColor;
+#endif
 }
 #elif defined(SHADOW)
 in vec2 vLocal;
@@ -235,8 +298,11 @@ GlDevice::~GlDevice() {
     glDeleteVertexArrays(1, &shadowVao_);
     glDeleteVertexArrays(1, &quadVao_);
     if (atlas_) glDeleteTextures(1, &atlas_);
-    for (const Program* p : {&mesh_, &meshPicture_, &shadow_, &quad_})
+    for (const Program* p :
+         {&mesh_, &meshPicture_, &meshShadowed_, &meshPictureShadowed_, &caster_, &shadow_, &quad_})
         if (p->id) glDeleteProgram(p->id);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     ReleaseTarget();
 }
 
@@ -270,10 +336,20 @@ bool GlDevice::BuildPrograms() {
         p.light = glGetUniformLocation(p.id, "uLight");
         p.sky = glGetUniformLocation(p.id, "uSky");
         p.ground = glGetUniformLocation(p.id, "uGround");
+        p.saturation = glGetUniformLocation(p.id, "uSaturation");
+        p.shadowRect = glGetUniformLocation(p.id, "uShadowRect");
+        p.toGround = glGetUniformLocation(p.id, "uToGround");
+        p.shadowMap = glGetUniformLocation(p.id, "uShadowMap");
+        p.shadowLod = glGetUniformLocation(p.id, "uShadowLod");
+        p.shadowStrength = glGetUniformLocation(p.id, "uShadowStrength");
         return true;
     };
     const bool ok = build("MESH", mesh_) && build("MESH PICTURE", meshPicture_) &&
                     build("SHADOW", shadow_) && build("QUAD", quad_);
+    // Without these the frame still draws, with blob shadows.
+    shadowMapReady_ = build("MESH SHADOWED", meshShadowed_) &&
+                      build("MESH PICTURE SHADOWED", meshPictureShadowed_) &&
+                      build("CASTER", caster_);
     return ok;
 }
 
@@ -385,7 +461,13 @@ void GlDevice::BeginFrame(const FrameSetup& frame) {
 
     const Lighting& l = frame.lighting;
     const Vector3 toLight = -Normalized(l.direction);
-    for (const Program* p : {&mesh_, &meshPicture_}) {
+    const ShadowMapSetup& map = frame.shadowMap;
+    // The level whose texels are about a tenth of a metre: edges that soft, whatever the size.
+    const float texel =
+        std::max(map.rect.z, map.rect.w) / static_cast<float>(std::max(1, map.size));
+    const float lod = std::clamp(std::log2(0.1f / std::max(texel, 1e-4f)), 0.0f, 3.0f);
+    for (const Program* p : {&mesh_, &meshPicture_, &meshShadowed_, &meshPictureShadowed_}) {
+        if (!p->id) continue;
         glUseProgram(p->id);
         glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, &frame.viewProjection[0][0]);
         glUniform1i(p->atlas, 0);
@@ -393,6 +475,17 @@ void GlDevice::BeginFrame(const FrameSetup& frame) {
         glUniform3f(p->light, l.light.r, l.light.g, l.light.b);
         glUniform3f(p->sky, l.sky.r, l.sky.g, l.sky.b);
         glUniform3f(p->ground, l.ground.r, l.ground.g, l.ground.b);
+        glUniform1f(p->saturation, l.saturation);
+        glUniform4f(p->shadowRect, map.rect.x, map.rect.y, map.rect.z, map.rect.w);
+        glUniform3f(p->toGround, map.toGround.x, map.toGround.y, map.toGround.z);
+        glUniform1i(p->shadowMap, 1);
+        glUniform1f(p->shadowLod, lod);
+        glUniform1f(p->shadowStrength, l.shadowStrength);
+    }
+    if (caster_.id) {
+        glUseProgram(caster_.id);
+        glUniform4f(caster_.shadowRect, map.rect.x, map.rect.y, map.rect.z, map.rect.w);
+        glUniform3f(caster_.toGround, map.toGround.x, map.toGround.y, map.toGround.z);
     }
     glUseProgram(shadow_.id);
     glUniformMatrix4fv(shadow_.viewProjection, 1, GL_FALSE, &frame.viewProjection[0][0]);
@@ -416,11 +509,77 @@ void GlDevice::UploadInstances(std::span<const MeshInstance> instances) {
     Stream(instanceVbo_, instances.size_bytes(), instances.data(), instanceCapacity_);
 }
 
-void GlDevice::DrawMeshes(int mesh, size_t firstInstance, size_t count, bool blended,
-                          bool pictured) {
+bool GlDevice::BeginShadowMap() {
+    if (!shadowMapReady_) return false;
+    const int size = std::clamp(frame_.shadowMap.size, 16, 2048);
+    if (size != shadowSize_) {
+        if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+        if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+        shadowSize_ = size;
+        int levels = 1;
+        while ((size >> levels) > 0) ++levels;
+        glGenTextures(1, &shadowTexture_);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexStorage2D(GL_TEXTURE_2D, levels, GL_R8, size, size);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glActiveTexture(GL_TEXTURE0);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, shadowTexture_,
+                               0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            LogLine("render", "the shadow map cannot be drawn into here");
+            shadowMapReady_ = false;
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);  // flattened onto the ground, faces turn either way
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(caster_.id);
+    return true;
+}
+
+void GlDevice::DrawShadowCasters(int mesh, size_t firstInstance, size_t count) {
     if (mesh < 0 || static_cast<size_t>(mesh) >= meshes_.size() || count == 0) return;
     const Mesh& m = meshes_[static_cast<size_t>(mesh)];
-    glUseProgram(pictured ? meshPicture_.id : mesh_.id);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    PointInstances(firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(count));
+}
+
+void GlDevice::EndShadowMap() {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glGenerateMipmap(GL_TEXTURE_2D);  // the blur the floors read
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, frame_.width, frame_.height);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void GlDevice::DrawMeshes(int mesh, size_t firstInstance, size_t count, bool blended, bool pictured,
+                          bool shadowed) {
+    if (mesh < 0 || static_cast<size_t>(mesh) >= meshes_.size() || count == 0) return;
+    const Mesh& m = meshes_[static_cast<size_t>(mesh)];
+    if (shadowed && shadowMapReady_)
+        glUseProgram(pictured ? meshPictureShadowed_.id : meshShadowed_.id);
+    else
+        glUseProgram(pictured ? meshPicture_.id : mesh_.id);
     if (blended) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);

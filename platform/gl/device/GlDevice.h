@@ -32,8 +32,12 @@ public:
     void SetAtlas(int width, int height, const uint8_t* rgba) override;
     void BeginFrame(const FrameSetup& frame) override;
     void UploadInstances(std::span<const MeshInstance> instances) override;
-    void DrawMeshes(int mesh, size_t firstInstance, size_t count, bool blended,
-                    bool pictured) override;
+    void DrawMeshes(int mesh, size_t firstInstance, size_t count, bool blended, bool pictured,
+                    bool shadowed) override;
+    bool SupportsShadowMap() const override { return shadowMapReady_; }
+    bool BeginShadowMap() override;
+    void DrawShadowCasters(int mesh, size_t firstInstance, size_t count) override;
+    void EndShadowMap() override;
     void DrawShadows(std::span<const ShadowInstance> shadows) override;
     void UploadQuads(std::span<const QuadVertex> vertices) override;
     void DrawQuads(size_t firstVertex, size_t count, QuadSpace space, const Rect* clip) override;
@@ -44,6 +48,8 @@ private:
     struct Program {
         unsigned id = 0;
         int viewProjection = -1, atlas = -1, toLight = -1, light = -1, sky = -1, ground = -1;
+        int saturation = -1, shadowRect = -1, toGround = -1, shadowMap = -1, shadowLod = -1;
+        int shadowStrength = -1;
     };
     struct Mesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
@@ -57,6 +63,10 @@ private:
     GlDeviceOptions options_;
     bool ready_ = false;
     Program mesh_, meshPicture_, shadow_, quad_;
+    Program meshShadowed_, meshPictureShadowed_, caster_;  // the floor shadow map's
+    bool shadowMapReady_ = false;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
     std::vector<Mesh> meshes_;
     unsigned atlas_ = 0;
     unsigned instanceVbo_ = 0, shadowVbo_ = 0, shadowVao_ = 0, cornerVbo_ = 0;

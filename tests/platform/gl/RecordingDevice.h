@@ -10,13 +10,14 @@ namespace sf {
 class RecordingDevice : public RenderDevice {
 public:
     struct Draw {
-        enum class Kind { Meshes, Shadows, Quads } kind;
+        enum class Kind { Meshes, Shadows, Quads, Casters } kind;
         int mesh = -1;
         size_t first = 0, count = 0;
         bool blended = false;
         QuadSpace space = QuadSpace::Screen;
         bool clipped = false;
         bool pictured = false;
+        bool shadowed = false;
     };
 
     int CreateMesh(const MeshData& mesh) override {
@@ -35,10 +36,17 @@ public:
     void UploadInstances(std::span<const MeshInstance> i) override {
         instances.assign(i.begin(), i.end());
     }
-    void DrawMeshes(int mesh, size_t first, size_t count, bool blended, bool pictured) override {
+    void DrawMeshes(int mesh, size_t first, size_t count, bool blended, bool pictured,
+                    bool shadowed) override {
         Draw d{Draw::Kind::Meshes, mesh, first, count, blended};
         d.pictured = pictured;
+        d.shadowed = shadowed;
         draws.push_back(d);
+    }
+    bool SupportsShadowMap() const override { return shadowMaps; }
+    bool BeginShadowMap() override { return shadowMaps; }
+    void DrawShadowCasters(int mesh, size_t first, size_t count) override {
+        draws.push_back({Draw::Kind::Casters, mesh, first, count});
     }
     void DrawShadows(std::span<const ShadowInstance> s) override {
         draws.push_back({Draw::Kind::Shadows, -1, 0, s.size()});
@@ -59,6 +67,7 @@ public:
     std::vector<Draw> draws;
     FrameSetup frame;
     int frames = 0;
+    bool shadowMaps = false;  // true: a device that has them
     int atlasWidth = 0, atlasHeight = 0;
 };
 

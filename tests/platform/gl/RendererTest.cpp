@@ -199,6 +199,50 @@ TEST_F(RendererTest, ShadowsLieUnderCastersAndFadeWithTheirHeight) {
     EXPECT_GT(s[0].shape.w, s[1].shape.w) << "the one on the floor is darker";
 }
 
+TEST_F(RendererTest, WithAShadowMapCastersAreDrawnIntoItOnceAMeshAndFloorsReceiveIt) {
+    device.shadowMaps = true;
+    for (int i = 0; i < 4; ++i)
+        Thing(MeshShape::Box, {static_cast<float>(i) - 2, 0.5f, 2},
+              {0.2f * static_cast<float>(i), 0.3f, 0.3f, 1});
+    Thing(MeshShape::Box, {2, 0.5f, 4}, {0.4f, 0.8f, 0.4f, 1}, "money");  // another batch
+    Thing(MeshShape::Sphere, {0, 1, 3});
+    Thing(MeshShape::Sphere, {1, 1, 3});
+    Thing(MeshShape::Plane, {0, 0, 2})->GetComponent<Look>()->size = {30, 0, 30};
+    Thing(MeshShape::Box, {-1, 0.5f, 5})->GetComponent<Look>()->castShadow = false;
+    Thing(MeshShape::Box, {0, 0.5f, -8.6f});  // just below the view: its shadow reaches in
+    Thing(MeshShape::Box, {50, 0.5f, 0});     // far away: nothing of it shows
+    Draw();
+    EXPECT_EQ(Count(Kind::Shadows), 0u) << "no blobs beside the map";
+    ASSERT_EQ(Count(Kind::Casters), 2u) << "a box and a sphere, whatever their materials";
+    EXPECT_EQ(device.draws[0].kind, Kind::Casters) << "the map is drawn before the scene";
+    EXPECT_EQ(device.draws[1].kind, Kind::Casters);
+    EXPECT_EQ(renderer.Stats().casters, 8u);
+    EXPECT_EQ(renderer.Stats().culled, 2u);
+    EXPECT_EQ(renderer.Stats().drawCalls, static_cast<int>(device.draws.size()));
+    ASSERT_EQ(renderer.Batches().back().mesh.shape, MeshShape::Plane);
+    const int floorMesh = renderer.Batches().back().meshId;
+    for (const RecordingDevice::Draw& d : device.draws) {
+        if (d.kind != Kind::Meshes) continue;
+        EXPECT_EQ(d.shadowed, d.mesh == floorMesh) << "only the floor receives the map";
+    }
+    // The map covers the ground in sight, the point under the view's centre among it.
+    const ShadowMapSetup& map = renderer.Setup().shadowMap;
+    EXPECT_TRUE(map.enabled);
+    EXPECT_LT(map.rect.x, 0.0f);
+    EXPECT_GT(map.rect.x + map.rect.z, 0.0f);
+    EXPECT_LT(map.rect.y, 0.0f);
+    EXPECT_GT(map.rect.y + map.rect.w, 0.0f);
+    EXPECT_LT(map.toGround.y, 0.0f);
+
+    // The cheaper look on demand: blobs, and nothing drawn into a map.
+    renderer.UseShadowMap(false);
+    Draw();
+    EXPECT_EQ(Count(Kind::Casters), 0u);
+    EXPECT_EQ(Count(Kind::Shadows), 1u);
+    EXPECT_FALSE(renderer.Setup().shadowMap.enabled);
+    for (const Renderer::Batch& b : renderer.Batches()) EXPECT_FALSE(b.shadowed);
+}
+
 TEST_F(RendererTest, ParticlesAreDrawnAsCardsWithTheirColours) {
     GameObject* go = world.CreateObject("Confetti");
     auto* burst = go->AddComponent<ParticleBurst>();
