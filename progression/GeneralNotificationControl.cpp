@@ -14,6 +14,14 @@ constexpr float kFadeDelay = 0.75f;  // the message is readable this long before
 constexpr float kFadeSeconds = 0.2f;
 }  // namespace
 
+void GeneralNotificationControl::Prepare() {
+    if (notificationText) notificationText->text.reserve(64);  // the messages are short
+}
+
+void GeneralNotificationControl::Awake() {
+    Prepare();
+}
+
 void GeneralNotificationControl::EnableNotification(const Vector3& position, std::string_view text,
                                                     bool disbleAfterUse) {
     if (inUse) return;

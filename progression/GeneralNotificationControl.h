@@ -23,6 +23,10 @@ public:
     void DisableNotification();
 
     bool InUse() const { return inUse; }
+    // Makes room for a message; its owner calls it at the start, as the notification is
+    // switched on only when first shown.
+    void Prepare();
+    void Awake() override;
     void Inspect(Inspector& v) override;
 
 private:

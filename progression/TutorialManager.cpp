@@ -25,8 +25,9 @@ void TutorialManager::Start() {
 void TutorialManager::PlayTutorial(int step) {
     const DataManager* data = DataManager::Instance;
     if (data && data->areaNumber >= 2) return;
-    played.push_back(step);
+    // Only the current step is played, and recorded: the hooks keep calling all game long.
     if (GetWorld().GetServices().Saves().GetInt(Keys::TutorialIndex.Name(), 0) != step) return;
+    played.push_back(step);
     // The caller stops the player after this call; the step ends at the next tween update.
     GetWorld().Tweens().DelayedCall(0, [this, step] { CompleteStep(step); }).SetLink(this);
 }

@@ -21,6 +21,7 @@ public:
     GameObject* staff = nullptr;         // the staff desk, brought in at step 4
     PlayerController* playerController = nullptr;
 
+    TutorialManager() { played.reserve(16); }
     void Start() override;  // a never-started tutorial plays its first step
 
     // Plays a step if it is the current one, in the first shop only.

@@ -98,10 +98,12 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
         if (!cost.WarmedUp() && elapsed >= warmUp) {
             cost.EndWarmUp(elapsed);
             soak.EndWarmUp();
+            if (o.traceAllocations) o.traceAllocations(true);
         }
         cost.Frame(std::chrono::duration<double>(t1 - t0).count());
     }
     cost.Stop(elapsed);
+    if (o.traceAllocations) o.traceAllocations(false);
 
     report = nlohmann::json::object();
     report["run"] = {{"area", o.area},     {"seed", sim.Options().seed},

@@ -23,6 +23,7 @@ struct AutoplayOptions {
     bool soak = false;     // check the invariants every game second
     double warmUp = -1;    // seconds before the cost counts; below 0: a quarter, 3 min at most
     AllocationCounterFn allocations = nullptr;
+    void (*traceAllocations)(bool on) = nullptr;  // on while the cost counts
 };
 
 // Saves the state of a fully built area (every shelf and assistant, spawners at 3 s, the

@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
         autoplay.soak = static_cast<bool>(*soak);
         autoplay.bot = !noBot;
         autoplay.allocations = &sf::AllocationCount;
+        autoplay.traceAllocations = &sf::TraceAllocations;
         std::string svg;
         code = sf::RunAutoplay(sim, autoplay, report, svg, std::cerr);
         if (code != 2 && !reportFile.empty() && !WriteFile(reportFile, report.dump(2) + "\n"))
