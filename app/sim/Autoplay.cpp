@@ -176,6 +176,8 @@ nlohmann::json ReportSummary(const nlohmann::json& r) {
     s["frameMedianMicroseconds"] = c["afterWarmUp"]["frameMedianMicroseconds"];
     s["frameP99Microseconds"] = c["afterWarmUp"]["frameP99Microseconds"];
     s["allocationsPerFrame"] = c["afterWarmUp"]["allocationsPerFrame"];
+    if (c["afterWarmUp"].contains("framesThatAllocated"))
+        s["framesThatAllocated"] = c["afterWarmUp"]["framesThatAllocated"];
     s["peakResidentMB"] = c["memory"]["peakResidentMB"];
     s["memoryGrowthMB"] = c["memory"]["growthMB"];
     if (r.contains("bot")) s["skipped"] = r["bot"]["skipped"];
