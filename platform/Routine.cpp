@@ -117,9 +117,10 @@ Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routi
     return {child.Release(), this};
 }
 
-// Room for more routines at once than a full shop runs, so a new peak needs no more.
+// Room for the routines a full shop runs at once (about 70; the soak bounds them at 256), so
+// a new peak needs no more.
 RoutineScheduler::RoutineScheduler() {
-    constexpr size_t kSlots = 1024;
+    constexpr size_t kSlots = 256;
     ids_.Reserve(kSlots);
     slots_.reserve(kSlots);
 }

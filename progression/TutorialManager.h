@@ -26,7 +26,7 @@ public:
 
     // Plays a step if it is the current one, in the first shop only.
     void PlayTutorial(int step);
-    std::vector<int> played;
+    std::vector<int> played;  // the steps played, in order
 
     void Inspect(Inspector& v) override;
 

@@ -11,7 +11,7 @@ class DisplayMoneyControl;
 class DisplayMoneyPooler : public Component, public ObjectPool<DisplayMoneyControl> {
 public:
     // Amounts pop up in bursts (a truck's payment): the pool grows into spares now and then.
-    DisplayMoneyPooler() { spareItems = 16; }
+    DisplayMoneyPooler() { spareItems = 32; }
     void SpawnItems();
     DisplayMoneyControl* SpawnItem();
     DisplayMoneyControl* PoolAItem();
