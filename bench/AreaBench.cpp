@@ -2,7 +2,8 @@
 // both spawners at 3 s, a cashier serving and collecting, 30 customers on the floor, shelves
 // restocked as assistants would. Reports time per frame (median and
 // 99th percentile over a minute of play), heap allocations per frame after warm-up, and
-// simulated seconds per wall second.
+// simulated seconds per wall second. The second entry plays the same minute with a tutorial
+// step on screen, its instruction typed again every two seconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,9 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerManager.h"
+#include "progression/TutorialManager.h"
 #include "rush/RushManager.h"
 #include "scenes/Scenes.h"
 #include "services/AdCanvasControl.h"
@@ -44,15 +48,31 @@ struct BusyShop {
     void Tick() { world.Tick(kTicksPerSecond / 60); }
 };
 
-void BM_FullShopFrame(benchmark::State& state) {
+// Shows step 1 (the area is the first shop, so the tutorial runs in it).
+void ShowTutorialStep(World& world) {
+    world.GetServices().Saves().SetInt(Constants::TutorialIndex, 1);
+    DataManager::Instance->player->tutorial->PlayTutorial(1);
+}
+
+// Types the step's instruction again from its first letter.
+void RetypeTutorialStep() {
+    TutorialManager& t = *DataManager::Instance->player->tutorial;
+    t.StartRoutine(
+        t.Textanimation(t.InstructionText, Constants::SecondTutorialText, 0.015f, false, false));
+}
+
+void RunFullShop(benchmark::State& state, bool tutorialStep) {
     BusyShop shop;
     // Warm-up: three minutes, until the floor is full and the customer pool has grown to what
     // 30 customers at once need (the pool rule makes a few more than 30).
-    for (int i = 0; i < 60 * 180; ++i) {
+    constexpr int kWarmUp = 60 * 180;
+    for (int i = 0; i < kWarmUp; ++i) {
+        if (tutorialStep && i == kWarmUp - 60 * 10) ShowTutorialStep(shop.world);
         KeepBusy(shop.world, i);
         shop.Tick();
     }
     constexpr int kFrames = 60 * 60;
+    constexpr int kRetypeEvery = 120;  // frames: the text takes about 0.4 s, OK comes 1 s later
     std::vector<double> times(kFrames);
     double wall = 0, customers = 0;
     uint64_t allocations = 0;
@@ -60,6 +80,7 @@ void BM_FullShopFrame(benchmark::State& state) {
         const uint64_t before = AllocationCount();
         for (int i = 0; i < kFrames; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
+            if (tutorialStep && i % kRetypeEvery == 0) RetypeTutorialStep();
             KeepBusy(shop.world, i);
             shop.Tick();
             times[static_cast<size_t>(i)] =
@@ -77,6 +98,12 @@ void BM_FullShopFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (kFrames * runs);
     state.counters["sim_s_per_wall_s"] = (kFrames * runs / 60.0) / (wall * 1e-6);
     state.counters["customers"] = customers / (kFrames * runs);
+    if (tutorialStep)
+        state.counters["step_on_screen"] = DataManager::Instance->player->tutorial->StepOnScreen();
+}
+
+void BM_FullShopFrame(benchmark::State& state) {
+    RunFullShop(state, false);
 }
 BENCHMARK(BM_FullShopFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -177,6 +204,10 @@ void BM_TruckAndRushFrame(benchmark::State& state) {
     state.counters["rush_share"] = rushing / (kFrames * runs);  // of the frames measured
 }
 BENCHMARK(BM_TruckAndRushFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_FullShopFrameWithTutorialStep(benchmark::State& state) {
+    RunFullShop(state, true);
+}
+BENCHMARK(BM_FullShopFrameWithTutorialStep)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace sf

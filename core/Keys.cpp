@@ -18,6 +18,7 @@ bool RangeIn(KeyStore store, std::string_view key, ValueRange& out) {
         out.lowest = spec->lowest;
         out.highest = spec->highest;
         out.fallback = std::clamp(spec->fallback, spec->lowest, spec->highest);
+        out.nearest = spec->nearest;
         return true;
     }
     return false;

@@ -28,6 +28,9 @@ struct KeySpec {
     // as the nearest valid one, or as `fallback` when it has none (NaN, an infinity).
     double lowest;
     double highest;
+    // False: one outside is read as `fallback`, not the nearest (CurrentArea: a damaged value
+    // starts the first shop, not the last one, which may never have been opened).
+    bool nearest = true;
 
     // The key of a game-wide entry.
     std::string_view Name() const { return stem; }
@@ -86,7 +89,8 @@ inline constexpr KeySpec AssistantHired[kProductCount] = {
 // Preference store: flags, settings and what stands in the shop.
 inline constexpr KeySpec FirstCustomer{Constants::FirstCustomer, S::Prefs, T::Int, 0, kGame, 0, 1};
 inline constexpr KeySpec GameOpened{Constants::GameOpened, S::Prefs, T::Int, 0, kGame, 0, 1};
-inline constexpr KeySpec CurrentArea{Constants::CurrentArea, S::Prefs, T::Int, 1, kGame, 1, 3};
+inline constexpr KeySpec CurrentArea{
+    Constants::CurrentArea, S::Prefs, T::Int, 1, kGame, 1, 3, false};
 inline constexpr KeySpec Sound{Constants::Sound, S::Prefs, T::Int, 0, kGame, 0, 1};    // 1: muted
 inline constexpr KeySpec Haptic{Constants::Haptic, S::Prefs, T::Int, 0, kGame, 0, 1};  // 1: off
 inline constexpr KeySpec AssistantsBought{

@@ -23,11 +23,12 @@ void CashManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void CashManager::UpdateMoney(int amount) {
+void CashManager::UpdateMoney(int amount, IncomeSource source) {
     money += amount;
-    if (amount >= 0)
+    if (amount >= 0) {
         totalCredited += amount;
-    else
+        creditedBy[static_cast<int>(source)] += amount;
+    } else
         totalSpent -= amount;
     GetWorld().GetServices().Saves().SetInt(Keys::Money.Name(), money);
     ShowMoney();

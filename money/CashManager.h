@@ -9,6 +9,11 @@ namespace sf {
 
 class Text;
 
+// Where credited money came from, for the run reports: bills of walk-in customers, bills
+// of the truck, the other shops' passive income, rewarded ads.
+enum class IncomeSource { WalkIns, Trucks, Passive, Ads };
+inline constexpr int kIncomeSources = 4;
+
 class CashManager : public Component {
 public:
     static inline CashManager* instance = nullptr;
@@ -22,13 +27,14 @@ public:
     // against them: money == the balance read at Awake + totalCredited - totalSpent.
     long long totalCredited = 0;
     long long totalSpent = 0;
+    long long creditedBy[kIncomeSources] = {};  // totalCredited by IncomeSource
 
     void Awake() override;  // reads the saved balance and shows it
     void Start() override;  // UpdateMoney(0): every subscriber sees the loaded balance
     void OnDestroy() override;
 
     // Adds `amount` (negative to spend), saves, shows and fires the money-changed event.
-    void UpdateMoney(int amount);
+    void UpdateMoney(int amount, IncomeSource source = IncomeSource::WalkIns);
 
     void Inspect(Inspector& v) override;
 

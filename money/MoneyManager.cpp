@@ -31,20 +31,36 @@ void MoneyManager::SendToPlayer(Transform* Collector, bool isUi, float destroyTi
         desk.erase(std::remove(desk.begin(), desk.end(), this), desk.end());
     }
     transform().SetParent(nullptr);
+    owed_ = true;  // off the desk: from now on only this bill stands for its value
     StartRoutine(MoveFromTo(Collector, isUi, destroyTime));
+}
+
+// The bill's value counts as it sets off, at the value a bill has now.
+void MoneyManager::Credit() {
+    if (!owed_) return;
+    owed_ = false;
+    if (CashManager::instance)
+        CashManager::instance->UpdateMoney(
+            CashManager::instance->increaseAmount,
+            isTruckMoney ? IncomeSource::Trucks : IncomeSource::WalkIns);
+}
+
+// Switched off before it set off (its scene unloading while the player walks out by the map
+// exit and the cashier collects): it has left the desk, so it pays now or never. The pools
+// are the shop's last objects, torn down before the wallet.
+void MoneyManager::OnDisable() {
+    Credit();
 }
 
 Routine MoneyManager::MoveFromTo(Transform* collector, bool isUi, float destroyTime) {
     flying_ = true;
     flightEnded_ = false;
     co_await WaitForSeconds{kLiftOff};
+    Credit();
     const Vector3 target = collector->Position() + Vector3(0, kCollectorRise, 0);
     const float distance = std::max(glm::distance(transform().Position(), target), 1e-3f);
     const float step = kSpeed / distance * GetWorld().time.fixedDeltaTime;
     float t = 0;
-    // The bill's value counts as it sets off, at the value a bill has now.
-    if (CashManager::instance)
-        CashManager::instance->UpdateMoney(CashManager::instance->increaseAmount);
     GetWorld().Tweens().DelayedCall(destroyTime, [this] { flightEnded_ = true; }).SetLink(this);
     if (isUi && player) player->UIMoneyGenerate();
     while (t <= 1 && !flightEnded_) {

@@ -18,7 +18,8 @@ public:
     bool isTruckMoney = false;  // belongs to the truck money pool
     CashCounterManager* cashCounterManager = nullptr;
 
-    void OnEnable() override;  // finds the scene's player and counter when it has none
+    void OnEnable() override;   // finds the scene's player and counter when it has none
+    void OnDisable() override;  // pays what it still owes
 
     // Starts the bill's flight to `Collector`; `isUi` shows a floating amount over the
     // player; the flight ends after `destroyTime` seconds at the latest.
@@ -29,6 +30,8 @@ public:
 private:
     Routine MoveFromTo(Transform* collector, bool isUi, float destroyTime);
     void Land(Transform* collector);
+    void Credit();
+    bool owed_ = false;  // off the desk, not yet credited
     bool flightEnded_ = false;
     bool flying_ = false;
 };

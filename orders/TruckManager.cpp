@@ -66,7 +66,7 @@ ShelfManager* TruckManager::ShelfOf(int i) const {
 
 bool TruckManager::TrucksCanCome(const SaveStore& saves, int area) {
     if (area >= 3) return true;
-    return saves.GetInt(Keys::ShelvesBought.For(area + 1), 0) < 1;
+    return saves.GetInt(KeyText(Keys::ShelvesBought, area + 1), 0) < 1;
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -114,7 +114,8 @@ void TruckManager::Start() {
     if (!data) return;
     World& world = GetWorld();
     const bool canCome = TrucksCanCome(world.GetServices().Saves(), Area());
-    if (canCome && world.GetServices().Prefs().GetInt(Keys::TruckPresent.For(Area()), 0) == 1) {
+    if (canCome &&
+        world.GetServices().Prefs().GetInt(KeyText(Keys::TruckPresent, Area()), 0) == 1) {
         // The order itself is not saved: the truck that was waiting comes back with a new one.
         world.Tweens()
             .DelayedCall(1.0f,

@@ -110,7 +110,8 @@ bool KeyValueStore::PutInRange(std::string_view key, StoreValue& value) const {
         return std::isfinite(v) && v >= range.lowest && v <= range.highest;
     };
     auto use = [&range](double v) {
-        return std::isfinite(v) ? std::clamp(v, range.lowest, range.highest) : range.fallback;
+        return std::isfinite(v) && range.nearest ? std::clamp(v, range.lowest, range.highest)
+                                                 : range.fallback;
     };
     auto report = [&](double v, double used, std::string_view where) {
         LogLine(tag_, "key " + Quoted(key) + " holds " + Number(v) + std::string(where) +

@@ -74,6 +74,9 @@ struct ValueRange {
     double lowest = 0;
     double highest = 0;
     double fallback = 0;
+    // False: a value outside is read as `fallback` rather than the nearest valid one (a
+    // choice among a few, where the nearest is no more right than any other).
+    bool nearest = true;
 };
 // Fills `out` with the range of `key` and returns true; false for a key without one. The game
 // installs its table of keys (core/Keys.h) this way: the platform knows no key names.

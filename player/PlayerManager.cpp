@@ -55,6 +55,12 @@ void ClampSaved(const char* key, T& value, T low, T high) {
     if (low > high) std::swap(low, high);
     if (value >= low && value <= high) return;  // NaN fails both and is pulled to `low`
     const T was = value;
+    // Upgrades add their steps in floats: a last step may land a hair past the mark.
+    const T slack = static_cast<T>((high - low) * 1e-4);
+    if (value >= low - slack && value <= high + slack) {
+        value = value > high ? high : low;
+        return;
+    }
     value = value > high ? high : low;
     LogLine("player", std::string("saved '") + key + "' " + std::to_string(was) + " is outside " +
                           std::to_string(low) + " … " + std::to_string(high) + "; using " +
@@ -340,7 +346,9 @@ void PlayerManager::MovePlayerOutOfShelf(const Vector3& shelfPosition) {
     GetWorld().Tweens().Move(gameObject, {here.x, here.y, z}, 0.5f).OnComplete([this, body] {
         if (body) body->isTrigger = false;
         UnlockingShelf = false;
-        if (InFirstArea() && TutorialStep() == 5 && data->shelfUnlockNumber == 2 && tutorial)
+        // At least two, not exactly: a player who went on buying before the hiring steps
+        // is still offered them, where "exactly" would stop the tutorial for good.
+        if (InFirstArea() && TutorialStep() == 5 && data->shelfUnlockNumber >= 2 && tutorial)
             tutorial->PlayTutorial(5);
     });
 }
@@ -416,7 +424,9 @@ void PlayerManager::OnMoneyIncreased() {
         }
         if (playtutorialtwice) return;
     }
-    if (step == 4 && data->shelfUnlockNumber == 1 && money >= 200) {
+    // At least one shelf, not exactly one: bought the second shelf before holding $200, the
+    // player would never see this step, the tutorial would stop and the staff desk stay hidden.
+    if (step == 4 && data->shelfUnlockNumber >= 1 && money >= 200) {
         playtutorialtwice = true;
         if (tutorial) tutorial->PlayTutorial(4);
     }
@@ -484,6 +494,9 @@ void PlayerManager::OnTriggerExit(Collider& other) {
     } else if (go->layer == Layers::Shelf) {
         lastPos = Inventory.empty() ? nullptr : Inventory.back();
     } else if (go->CompareTag(Tags::Unlock)) {
+        // A spot switches its collider off under the player when its shelf is bought; that
+        // is no walking away, and the "NEW SHELF UNLOCKED!" it just raised must run its course.
+        if (!other.enabled()) return;
         if (generalNotification) generalNotification->DisableNotification();
         InventoryUnlockTimer = 0;
     } else if (go->CompareTag(Tags::CashCounter)) {

@@ -14,8 +14,28 @@ constexpr float kFadeDelay = 0.75f;  // the message is readable this long before
 constexpr float kFadeSeconds = 0.2f;
 }  // namespace
 
+// Slot numbers are reused as objects come and go, so the set of ids stays small over a
+// long run.
+void GeneralNotificationControl::NameTweens() {
+    if (!movementId_.empty()) return;
+    const std::string own = "#" + std::to_string(gameObject->Id().index);
+    movementId_ = "notificationMovement" + own;
+    fadeId_ = "notificationfade" + own;
+}
+
+const std::string& GeneralNotificationControl::MovementId() {
+    NameTweens();
+    return movementId_;
+}
+
+const std::string& GeneralNotificationControl::FadeId() {
+    NameTweens();
+    return fadeId_;
+}
+
 void GeneralNotificationControl::Prepare() {
     if (notificationText) notificationText->text.reserve(64);  // the messages are short
+    NameTweens();
 }
 
 void GeneralNotificationControl::Awake() {
@@ -25,17 +45,18 @@ void GeneralNotificationControl::Awake() {
 void GeneralNotificationControl::EnableNotification(const Vector3& position, std::string_view text,
                                                     bool disbleAfterUse) {
     if (inUse) return;
+    NameTweens();
     inUse = true;
     transform().SetPosition(position);
     if (notificationText) notificationText->text.assign(text);
     TweenManager& tweens = GetWorld().Tweens();
     tweens.MoveY(gameObject, position.y + kRise, kRiseSeconds)
         .SetEase(Ease::Linear)
-        .SetId("notificationMovement");
+        .SetId(movementId_);
     if (notificationText) {
         tweens.Fade(notificationText, &notificationText->color, 0.0f, kFadeSeconds)
             .SetDelay(kFadeDelay)
-            .SetId("notificationfade")
+            .SetId(fadeId_)
             .OnComplete([this, disbleAfterUse] {
                 if (disbleAfterUse) DisableNotification();
             });
@@ -44,11 +65,12 @@ void GeneralNotificationControl::EnableNotification(const Vector3& position, std
 }
 
 void GeneralNotificationControl::DisableNotification() {
+    NameTweens();
     inUse = false;
     gameObject->SetActive(false);
     TweenManager& tweens = GetWorld().Tweens();
-    tweens.Kill("notificationMovement");
-    tweens.Kill("notificationfade");
+    tweens.Kill(movementId_);
+    tweens.Kill(fadeId_);
     if (notificationText) notificationText->color.a = 1.0f;
 }
 

@@ -27,7 +27,6 @@ namespace sf {
 namespace {
 constexpr float kRushSeconds = 60;
 constexpr float kVignetteAlpha = 0.25f, kVignettePulse = 0.5f;
-constexpr std::string_view kPlacement = "rush_hour";
 constexpr std::string_view kVignetteId = "goldenVig";
 }  // namespace
 

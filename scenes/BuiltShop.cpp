@@ -16,6 +16,7 @@ void WriteBuiltShop(World& world, int area, float spawnSeconds) {
     for (const KeySpec& hired : Keys::AssistantHired) saves.SetBool(hired.For(area), true);
     saves.SetInt(Keys::AssistantsUnlocked.For(area), kProductCount);
     saves.SetInt(Keys::ShelvesBought.For(area), 7);
+    saves.SetInt(Keys::TutorialIndex.Name(), 8);  // a built shop has had its tutorial
     // Every assistant hired: the count and the hiring index as the hires would leave them.
     const auto assistants = static_cast<int32_t>(std::size(Keys::AssistantHired));
     saves.SetInt(Keys::AssistantsUnlocked.For(area), assistants);

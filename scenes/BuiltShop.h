@@ -1,6 +1,6 @@
 // A saved game with a shop area fully built, for the benchmarks, the soak and the drawing
 // checks: every shelf and assistant bought, both spawners at `spawnSeconds`, the cashier
-// hired and the next shop open (so the cashier collects the desk).
+// hired, the tutorial done and the next shop open (so the cashier collects the desk).
 #pragma once
 
 namespace sf {

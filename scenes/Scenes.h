@@ -7,6 +7,10 @@ class World;
 class Scene;
 
 void BuildStartupScene(Scene& scene);
+// The world map: the three shop buildings along a street.
+void BuildMap(Scene& scene);
+// What opening shop `area` (2 or 3) costs on the map; 0 for the first shop.
+int MapShopPrice(int area);
 // Registers every scene the game has so far with the world.
 void RegisterGameScenes(World& world);
 

@@ -57,7 +57,8 @@ Button* CaptionButton(Scene& s, GameObject* parent, std::string name, const Vect
 }
 
 void BuildConsentPanel(Scene& s, GDPRControl& gdpr) {
-    Canvas* canvas = ScreenCanvas(s, "ConsentCanvas", 800);
+    // Above the loading screen (1000), which waits for this answer.
+    Canvas* canvas = ScreenCanvas(s, "ConsentCanvas", 1050);
     gdpr.transform().SetParent(&canvas->transform(), false);
     GameObject* panel = FullScreen(s, canvas->gameObject, "GDPRPanel", {0.05f, 0.07f, 0.12f, 0.9f});
     Image* card = UIImage(s, panel, "Card", {0.5f, 0.5f}, {0, 0}, {640, 1000}, kPaper);

@@ -16,12 +16,14 @@
 #include "core/Products.h"
 #include "core/SaveManager.h"
 #include "core/SaveNotice.h"
+#include "core/ShopLoader.h"
 #include "core/Tags.h"
 #include "customers/CashCounterManager.h"
 #include "customers/CashierPosManager.h"
 #include "customers/CustomerSpawner.h"
 #include "customers/InitialCustomerManager.h"
 #include "money/CashManager.h"
+#include "money/PassiveMoneyManager.h"
 #include "orders/TruckManager.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -50,6 +52,7 @@
 #include "scenes/ServicesUi.h"
 #include "scenes/StaffScene.h"
 #include "scenes/TruckData.h"
+#include "scenes/TutorialUi.h"
 #include "store/InventoryManager.h"
 #include "store/ItemPoolControl.h"
 #include "store/ObjectPoolerControl.h"
@@ -486,13 +489,14 @@ void BuildPools(Scene& s, const AreaDesign& d) {
 void BuildManagers(Scene& s, const AreaDesign& d, Built& b) {
     GameObject* managers = Node(s, nullptr, "AreaManagers", Vector3(0.0f));
     b.save = Node(s, managers, "SaveManager", Vector3(0.0f))->AddComponent<SaveManager>();
+    // Before the area state, which reads the tutorial step the tutorial checks at creation.
+    auto* tutorial = b.tutorial =
+        Node(s, managers, "Tutorial", Vector3(0.0f))->AddComponent<TutorialManager>();
     b.data = Node(s, managers, "DataManager", Vector3(0.0f))->AddComponent<DataManager>();
     b.save->data = b.data;
     DataManager& data = *b.data;
     data.areaNumber = d.areaNumber;
     data.unlockPrice = d.priceLadder;
-    auto* tutorial = b.tutorial =
-        Node(s, managers, "Tutorial", Vector3(0.0f))->AddComponent<TutorialManager>();
     tutorial->MapNavigator = AddLookPart(*tutorial->gameObject, "MapNavigator", MeshShape::Cone,
                                          {0.6f, 0.9f, 0.6f}, d.accent, {12.8f, 2.5f, 9.75f});
     AddLookPart(*tutorial->MapNavigator, "Arrow", MeshShape::Cone, {0.4f, 0.6f, 0.4f}, d.accent);
@@ -542,6 +546,9 @@ void BuildBoundary(Scene& s, const AreaDesign& d, Built& b) {
     GameObject* boundary = SolidBox(s, nullptr, "AreaBoundary", {kShopHalfWidth, 0, 9.75f},
                                     {0.5f, kWallHeight, 3.5f}, {0.95f, 0.3f, 0.25f, 1});
     boundary->tag = Tags::AreaBoundary;
+    // The walkable floor is baked once, when the area loads; the boundary goes later, so it
+    // must not cut the way to the map exit out of the floor (nobody else walks there).
+    boundary->GetComponent<BoxCollider>()->blocksNavigation = false;
     b.data->areaBoundary = boundary;
 }
 
@@ -631,6 +638,19 @@ void WireSpots(Scene& s, Built& b) {
     }
 }
 
+// The map exit: the far end of the corridor past the boundary leads out to the map, so the
+// player walks the corridor's length (and sees where it goes) before the scene changes.
+void BuildMapExit(Scene& s, GameObject* root) {
+    GameObject* exit = Node(s, root, "MapExitDoor", {13.6f, 0, 9.75f});
+    TriggerBox(*exit, {1.6f, 2.0f, 3.2f});
+    exit->AddComponent<ShopLoader>()->loadMap = true;
+}
+
+// The shops the player is not in pay their earnings here every second.
+void BuildPassiveIncome(Scene& s) {
+    Node(s, nullptr, "PassiveMoney", Vector3(0.0f))->AddComponent<PassiveMoneyManager>();
+}
+
 }  // namespace
 
 // The order of the steps is the order of the scene's objects, which fixes the order in which
@@ -644,6 +664,7 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     BuildFloor(s, d, floor);
     BuildWallsAndDoor(s, d, floor);
     BuildScenery(s, floor);
+    BuildMapExit(s, floor);
     BuildShelvesAndPiles(s, d, b);
     BuildSpots(s, d, b);
     BuildCounter(s, d, b, Node(s, nullptr, "Checkout", Vector3(0.0f)));
@@ -658,8 +679,10 @@ void BuildShopArea(Scene& s, const AreaDesign& d) {
     BuildStaffParts(s, d, b);
     BuildRush(s, d, *b.data, *b.hud);  // after the assistants, whose reach a rush widens
     WireSpots(s, b);
+    BuildTutorialUi(s, *b.tutorial, *b.data, *b.follower);
     BuildPools(s, d);
     BuildSettingsPanel(s);
+    BuildPassiveIncome(s);
 }
 
 }  // namespace sf

@@ -1,6 +1,10 @@
 // The shop areas' level data. All three share one floor plan (so the eight product slots
 // stand in the same places) and differ in looks, price ladders and a few designer values,
 // which each area's file sets with a word on why.
+//
+// No area offers an extension spot (map/AreaManager): the floor plan holds all eight
+// shelves from the start, and growth comes from the next shop on the map instead; an
+// extension would need a second floor plan that the product table has no slots for.
 #pragma once
 
 #include <array>

@@ -1,5 +1,7 @@
 #include "services/AnalyticsManager.h"
 
+#include <string>
+
 #include "core/Constants.h"
 #include "platform/Inspector.h"
 #include "platform/Services.h"

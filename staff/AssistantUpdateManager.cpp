@@ -38,6 +38,12 @@ template <typename T>
 void Clamp(T& value, T low, T high, const char* name) {
     if (value >= low && value <= high) return;  // also catches NaN below
     const T was = value;
+    // Upgrades add their steps in floats: a last step may land a hair past the mark.
+    const T slack = static_cast<T>((high - low) * 1e-4);
+    if (value >= low - slack && value <= high + slack) {
+        value = value > high ? high : low;
+        return;
+    }
     value = !(value >= low) ? low : high;
     LogLine("levels", std::string("saved ") + name + " " + std::to_string(was) + " is outside " +
                           std::to_string(low) + " … " + std::to_string(high) + "; using " +

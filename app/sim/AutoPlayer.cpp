@@ -1,9 +1,14 @@
 #include "app/sim/AutoPlayer.h"
 
+#include "core/AreaLoader.h"
+#include "core/Constants.h"
 #include "core/DataManager.h"
+#include "core/Keys.h"
 #include "core/Tags.h"
 #include "customers/CashCounterManager.h"
 #include "customers/CashierUnlockPanelControl.h"
+#include "map/MapBuildingControl.h"
+#include "map/MapControl.h"
 #include "money/CashManager.h"
 #include "orders/TruckItemDisplayControl.h"
 #include "orders/TruckManager.h"
@@ -17,9 +22,11 @@
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 #include "progression/LevelUpBonusPanelControl.h"
+#include "progression/TutorialManager.h"
 #include "rush/RushButtonControl.h"
 #include "rush/RushManager.h"
 #include "scenes/Prefabs.h"
+#include "scenes/Scenes.h"
 #include "services/GDPRControl.h"
 #include "staff/AssistantPanelControl.h"
 #include "staff/AssistantUnlockPanelControl.h"
@@ -64,6 +71,7 @@ constexpr double kAdSeconds = 15;       // a rewarded ad watched to its end
 constexpr float kAisleTop = 8.8f;      // between the back row's reach and the piles
 constexpr float kAisleBottom = -1.0f;  // below the front row
 const Vector3 kOutside{0, 0, -13.5f};  // just outside the door
+constexpr int kShelvesToLeave = 7;     // a shop's boundary to the map exit is gone
 
 Vector2 Flat(const Vector3& v) {
     return {v.x, v.z};
@@ -85,6 +93,30 @@ Button* ButtonOf(Component* c) {
 
 AutoPlayer::AutoPlayer(World& world) : world_(world), finger_(world) {
     skipped_.reserve(8);
+    tutorialSteps_.reserve(2 * TutorialManager::kStepCount);
+}
+
+// Notes each step as it appears and closes, and taps OK once it has popped up.
+bool AutoPlayer::Tutorial() {
+    TutorialManager* tutorial = player_->tutorial;
+    const int step = tutorial ? tutorial->StepOnScreen() : -1;
+    if (step != stepShown_) {
+        if (stepShown_ >= 0 && !tutorialSteps_.empty()) tutorialSteps_.back().closedAt = clock_;
+        if (step >= 0) tutorialSteps_.push_back({step, clock_, -1});
+        stepShown_ = step;
+    }
+    if (step < 0) return false;
+    if (task_ == Task::TapDown || task_ == Task::TapUp) return false;  // the tap goes on
+    finger_.Lift();
+    task_ = Task::Decide;
+    if (!tutorial->OkShown() || !tapsTutorialOk) return true;
+    Button* ok = tutorial->ok->GetComponent<Button>();
+    if (ok && TapPoint(world_, *ok, tapAt_)) {
+        task_ = Task::TapDown;
+        return false;
+    }
+    if (ok) ok->Press();
+    return true;
 }
 
 bool AutoPlayer::Covered() {
@@ -134,11 +166,25 @@ bool AutoPlayer::Covered() {
 
 void AutoPlayer::BeforeFrame(double dt) {
     if (Covered()) return;
-    if (DataManager::Instance != data_) {  // a scene (re)loaded: start over
+    const Scene* scene = world_.ActiveScene();
+    if (DataManager::Instance != data_ || scene != scene_) {  // a scene (re)loaded: start over
         data_ = DataManager::Instance;
+        scene_ = scene;
+        map_ = data_ ? nullptr : world_.FindObjectOfType<MapControl>();
         finger_.Lift();
-        task_ = Task::Enter;
+        task_ = data_ ? Task::Enter : Task::Decide;
         taskTime_ = 0;
+    }
+    // A loading screen covers the game: a person waits for it to lift.
+    if (AreaLoader::instance && !AreaLoader::instance->loadingCompleted) {
+        if (finger_.IsDown()) finger_.Lift();
+        return;
+    }
+    if (map_ && CashManager::instance) {
+        taskTime_ += dt;
+        PlayMap();
+        if (finger_.State() == WalkState::Walking) finger_.Step(dt);
+        return;
     }
     player_ = data_ ? data_->player : nullptr;
     counter_ = data_ ? data_->cashCounterManager : nullptr;
@@ -147,6 +193,8 @@ void AutoPlayer::BeforeFrame(double dt) {
     sinceDesk_ += dt;
     sinceLevel_ += dt;
     sinceLook_ += dt;
+    clock_ += dt;
+    if (Tutorial()) return;
     NoteSkips();
     switch (task_) {
         case Task::Decide:
@@ -312,6 +360,8 @@ void AutoPlayer::Decide() {
     }
     // 1b. A rush, when offered.
     if (TapRush()) return;
+    // 1c. The next shop, once this one is bought out and its price is in the wallet.
+    if (LeaveForNextShop(money)) return;
     // 2. The next shelf.
     if (ShelfUnlockManager* spot = NextSpot(); spot && spot->price > 0 && money >= spot->price) {
         spot_ = spot;
@@ -385,6 +435,47 @@ void AutoPlayer::Decide() {
     } else {
         Walk(place->Position(), Task::ToCounter);
     }
+}
+
+bool AutoPlayer::LeaveForNextShop(int money) {
+    const int next = data_->areaNumber + 1;
+    if (next > 3 || data_->shelfUnlockNumber < kShelvesToLeave) return false;
+    if (world_.GetServices().Prefs().GetInt(Keys::AreaOpened.For(next), 0) == 1) return false;
+    if (money < MapShopPrice(next)) return false;
+    GameObject* exit = world_.Find("Floor/MapExitDoor");
+    if (!exit) return false;
+    Walk(exit->transform.Position(), Task::ToMapExit);
+    return true;
+}
+
+MapBuildingControl* AutoPlayer::Building(int area) const {
+    if (!map_ || area < 1 || area > static_cast<int>(map_->mapBuildings.size())) return nullptr;
+    return map_->mapBuildings[static_cast<size_t>(area - 1)];
+}
+
+// On the map: the first shop it can buy now, else into the newest open shop. Either way the
+// scene changes when it gets there.
+void AutoPlayer::PlayMap() {
+    if (task_ == Task::OnMap) {
+        if (finger_.State() != WalkState::Walking && taskTime_ > kSpotPatience * 3)
+            task_ = Task::Decide;  // nothing happened: think again
+        return;
+    }
+    const int money = CashManager::instance->money;
+    GameObject* goal = nullptr;
+    for (int area = 2; area <= 3 && !goal; ++area) {
+        MapBuildingControl* b = Building(area);
+        if (b && !b->shopUnlocked && b->CanBeBought() && money >= b->UnlockPrice &&
+            b->areaUnlockPriceDisplay)
+            goal = b->areaUnlockPriceDisplay;
+    }
+    for (int area = 3; area >= 1 && !goal; --area)
+        if (MapBuildingControl* b = Building(area); b && b->shopUnlocked)
+            if (Transform* door = b->transform().Find("Door")) goal = door->gameObject;
+    if (!goal) return;
+    finger_.WalkTo(goal->transform.Position());
+    task_ = Task::OnMap;
+    taskTime_ = 0;
 }
 
 // Counts the time since the number of product_ carried last changed.

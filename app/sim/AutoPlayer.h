@@ -21,6 +21,12 @@
 // Screens that cover the game come first, as a person deals with them: it accepts the
 // consent panel, closes an interstitial once its close button is there, and lets a rewarded
 // ad run until its reward before closing it.
+// Once a shop is bought out and the wallet holds the next shop's price, it walks out by the
+// map exit, stands on that shop's price on the map and plays the new shop when it loads; on
+// the map with nothing to buy it walks into the newest open shop. While a loading screen
+// shows it keeps its finger off the screen.
+// A tutorial step on screen comes before all of these: it lets go of the joystick, waits for
+// the OK button and taps it.
 // What has no way in through the interface yet is skipped and listed once. It uses no
 // random numbers: a run repeats exactly with the world's seed.
 #pragma once
@@ -36,14 +42,27 @@ namespace sf {
 class Button;
 class UpdateButtonControl;
 class CashCounterManager;
+class MapBuildingControl;
+class MapControl;
+class Scene;
 class DataManager;
 class PlayerManager;
 class ShelfManager;
 class ShelfUnlockManager;
+class TutorialManager;
+
+// One tutorial step as the bot met it: game seconds since the run began.
+struct TutorialStepSeen {
+    int step = 0;
+    double shownAt = 0;
+    double closedAt = -1;  // -1 while still on screen
+};
 
 class AutoPlayer {
 public:
     explicit AutoPlayer(World& world);
+
+    bool tapsTutorialOk = true;  // off: it waits for someone else to press OK
 
     // Decides and steers for the coming frame; call once before each frame.
     void BeforeFrame(double frameSeconds);
@@ -60,6 +79,7 @@ public:
     // What the truck's order display shows of a product: pieces still wanted (0 when it is
     // not on the display or ticked).
     static int ShownWanted(ProductType t);
+    const std::vector<TutorialStepSeen>& TutorialSteps() const { return tutorialSteps_; }
 
 private:
     enum class Task {
@@ -77,6 +97,8 @@ private:
         AtSpot,
         TapDown,
         TapUp,
+        ToMapExit,  // leaving the shop for the map
+        OnMap,      // walking to a price or a door; the scene changes when it gets there
         ToDesk,
         PushDesk,
         AtDesk,
@@ -91,7 +113,11 @@ private:
     };
 
     bool Covered();
+    bool Tutorial();  // true while a step is on screen: nothing else this frame
     void Decide();
+    bool LeaveForNextShop(int money);
+    void PlayMap();
+    MapBuildingControl* Building(int area) const;
     void Walk(const Vector3& goal, Task walking);
     void Arrive();
     void Pile(double dt);
@@ -130,6 +156,8 @@ private:
     DataManager* data_ = nullptr;
     PlayerManager* player_ = nullptr;
     CashCounterManager* counter_ = nullptr;
+    const Scene* scene_ = nullptr;  // the scene it last saw, to notice a change
+    MapControl* map_ = nullptr;
 
     Task task_ = Task::Enter;
     double taskTime_ = 0;  // seconds in the current task
@@ -166,6 +194,10 @@ private:
     int consentAccepted_ = 0;
     int interstitialsClosed_ = 0;
     int rewardedWatched_ = 0;
+
+    double clock_ = 0;  // game seconds since the bot started
+    int stepShown_ = -1;
+    std::vector<TutorialStepSeen> tutorialSteps_;
 
     std::vector<std::string> skipped_;
     bool cashierNoted_ = false, assistantsNoted_ = false, truckNoted_ = false, spotNoted_ = false;

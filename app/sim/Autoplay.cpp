@@ -59,7 +59,9 @@ bool BuildAreaBySave(Simulator& sim, int area) {
 
 int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report,
                 std::string& plotSvg, std::ostream& err) {
-    const bool loaded = o.built ? BuildAreaBySave(sim, o.area) : StartAt(sim, o.area);
+    const bool loaded = o.built       ? BuildAreaBySave(sim, o.area)
+                        : o.wholeGame ? sim.Load(0)
+                                      : StartAt(sim, o.area);
     if (!loaded) {
         err << "shop-sim: no shop area " << o.area << "\n";
         return 2;
@@ -106,18 +108,26 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
     if (o.traceAllocations) o.traceAllocations(false);
 
     report = nlohmann::json::object();
-    report["run"] = {{"area", o.area},     {"seed", sim.Options().seed},
-                     {"frameSeconds", dt}, {"gameSeconds", elapsed},
-                     {"bot", o.bot},       {"built", o.built},
-                     {"soak", o.soak},     {"warmUpSeconds", warmUp}};
+    report["run"] = {{"area", o.wholeGame ? nlohmann::json("whole game") : nlohmann::json(o.area)},
+                     {"seed", sim.Options().seed},
+                     {"frameSeconds", dt},
+                     {"gameSeconds", elapsed},
+                     {"bot", o.bot},
+                     {"built", o.built},
+                     {"soak", o.soak},
+                     {"warmUpSeconds", warmUp}};
     report["economy"] = economy.Json();
     report["orders"] = orders.Json();
     if (o.bot) {
-        report["bot"] = {{"skipped", bot.Skipped()},
-                         {"restockTrips", bot.Trips()},
-                         {"truckTrips", bot.TruckTrips()},
-                         {"rushTaps", bot.RushesTapped()},
-                         {"walksGivenUp", bot.WalksGivenUp()}};
+        nlohmann::json steps = nlohmann::json::array();
+        for (const TutorialStepSeen& t : bot.TutorialSteps()) {
+            nlohmann::json closed = nullptr;
+            if (t.closedAt >= 0) closed = t.closedAt;
+            steps.push_back({{"step", t.step}, {"shownAt", t.shownAt}, {"closedAt", closed}});
+        }
+        report["bot"] = {{"skipped", bot.Skipped()},           {"restockTrips", bot.Trips()},
+                         {"truckTrips", bot.TruckTrips()},     {"rushTaps", bot.RushesTapped()},
+                         {"walksGivenUp", bot.WalksGivenUp()}, {"tutorial", steps}};
     }
     const double gameHours = elapsed > 0 ? elapsed / 3600 : 1;
     const auto* ads = dynamic_cast<const LocalAdService*>(&w.GetServices().Ads());
@@ -146,9 +156,10 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
     const bool hours = elapsed > 2 * 3600;
     const std::string span =
         hours ? Rounded(elapsed / 3600) + " game hours" : Rounded(elapsed / 60) + " game minutes";
-    plotSvg =
-        MoneyPlotSvg(economy, "Area " + std::to_string(o.area) + (o.built ? ", built" : "") +
-                                  (o.bot ? "" : ", customers alone") + ": money over " + span);
+    plotSvg = MoneyPlotSvg(
+        economy, (o.wholeGame ? std::string("The whole game") : "Area " + std::to_string(o.area)) +
+                     (o.built ? ", built" : "") + (o.bot ? "" : ", customers alone") +
+                     ": money over " + span);
     if (o.soak && soak.Violations() > 0) {
         err << "soak: " << soak.Violations() << " violation(s) in " << soak.Checks() << " checks\n";
         return 1;
@@ -168,6 +179,8 @@ nlohmann::json ReportSummary(const nlohmann::json& r) {
     s["timeToSecondShelf"] = e["timeToSecondShelf"];
     s["timeToCashier"] = e["timeToCashier"];
     s["timeToAllShelves"] = e["timeToAllShelves"];
+    s["timeToShop2"] = e["timeToShop2"];
+    s["timeToShop3"] = e["timeToShop3"];
     s["timeToFirstAssistant"] = e["timeToFirstAssistant"];
     s["timeToAllAssistants"] = e["timeToAllAssistants"];
     s["timeToFirstUpgrade"] = e["timeToFirstUpgrade"];

@@ -16,12 +16,13 @@ namespace sf {
 class Simulator;
 
 struct AutoplayOptions {
-    double seconds = 600;  // game seconds to play
-    int area = 1;          // the shop area (its scene's build index)
-    bool built = false;    // start with the area fully built, by its saved state
-    bool bot = true;       // false: the customers alone
-    bool soak = false;     // check the invariants every game second
-    double warmUp = -1;    // seconds before the cost counts; below 0: a quarter, 3 min at most
+    double seconds = 600;    // game seconds to play
+    int area = 1;            // the shop area (its scene's build index)
+    bool built = false;      // start with the area fully built, by its saved state
+    bool bot = true;         // false: the customers alone
+    bool soak = false;       // check the invariants every game second
+    bool wholeGame = false;  // start from the start-up scene and go from shop to shop
+    double warmUp = -1;      // seconds before the cost counts; below 0: a quarter, 3 min at most
     AllocationCounterFn allocations = nullptr;
     void (*traceAllocations)(bool on) = nullptr;  // on while the cost counts
 };

@@ -44,7 +44,10 @@ void EconomyLog::Observe(World& world) {
     DataManager* data = DataManager::Instance;
     if (data != data_) Rebase(data);
     CashManager* wallet = CashManager::instance;
-    if (wallet != wallet_) {
+    // By id, not address: the next scene's wallet may be made where the last one was.
+    const ObjectId walletId = wallet ? wallet->Id() : ObjectId{};
+    if (wallet != wallet_ || !(walletId == walletId_)) {
+        walletId_ = walletId;
         creditedBefore_ += credited_;
         spentBefore_ += spent_;
         credited_ = spent_ = 0;
@@ -52,7 +55,27 @@ void EconomyLog::Observe(World& world) {
         if (wallet) {
             walletCredited_ = wallet->totalCredited;
             walletSpent_ = wallet->totalSpent;
+            for (int k = 0; k < kIncomeSources; ++k) walletBy_[k] = wallet->creditedBy[k];
         }
+        lastSpent_ = 0;
+    }
+    const Scene* scene = world.ActiveScene();
+    const int index =
+        scene && scene->buildIndex >= 0 && scene->buildIndex <= 4 ? scene->buildIndex : 0;
+    if (wallet) {
+        for (int k = 0; k < kIncomeSources; ++k) {
+            bySource_[index][k] += wallet->creditedBy[k] - walletBy_[k];
+            walletBy_[k] = wallet->creditedBy[k];
+        }
+        // On the map the only thing to buy is a shop.
+        const long long spent = wallet->totalSpent - walletSpent_;
+        if (index == 4 && spent > lastSpent_ && shopsBought_ < 2) {
+            const int area = 2 + shopsBought_++;
+            shopTimes_[area] = elapsed_;
+            purchases_.push_back({elapsed_, std::string_view(area == 2 ? "shop 2" : "shop 3"),
+                                  static_cast<int>(spent - lastSpent_), shelves_});
+        }
+        lastSpent_ = spent;
     }
     if (wallet) {
         const long long before = credited_;
@@ -125,10 +148,14 @@ long long EconomyLog::BillsCollected() const {
 
 double EconomyLog::TimeToShelves(int count) const {
     for (const Purchase& p : purchases_)
-        if (std::string_view(p.what) != "cashier" && std::string_view(p.what) != "assistant" &&
-            p.shelves >= count)
+        if (const std::string_view w = p.what;
+            w != "cashier" && w != "assistant" && w.rfind("shop ", 0) != 0 && p.shelves >= count)
             return p.time;
     return -1;
+}
+
+double EconomyLog::TimeToShop(int area) const {
+    return area >= 2 && area <= 3 ? shopTimes_[area] : -1;
 }
 
 double EconomyLog::TimeToPurchase(std::string_view what, int nth) const {
@@ -178,6 +205,17 @@ nlohmann::json EconomyLog::Json() const {
     j["timeToSecondShelf"] = orNull(TimeToShelves(1));
     j["timeToCashier"] = orNull(TimeToCashier());
     j["timeToAllShelves"] = orNull(TimeToShelves(kProductCount - 1));
+    j["timeToShop2"] = orNull(TimeToShop(2));
+    j["timeToShop3"] = orNull(TimeToShop(3));
+    static const char* const kSources[] = {"walkIns", "trucks", "passive", "ads"};
+    static const char* const kScenes[] = {"startup", "shop1", "shop2", "shop3", "map"};
+    nlohmann::json income = nlohmann::json::object();
+    for (int i = 1; i <= 4; ++i) {
+        nlohmann::json one = nlohmann::json::object();
+        for (int k = 0; k < kIncomeSources; ++k) one[kSources[k]] = bySource_[i][k];
+        income[kScenes[i]] = std::move(one);
+    }
+    j["incomeBySource"] = std::move(income);
     j["timeToFirstAssistant"] = orNull(TimeToPurchase("assistant", 1));
     j["timeToAllAssistants"] = orNull(TimeToPurchase("assistant", kProductCount));
     j["timeToFirstUpgrade"] = orNull(TimeToFirstUpgrade());

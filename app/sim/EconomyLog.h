@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/StaffPurchases.h"
+#include "platform/Handle.h"
 
 namespace sf {
 
@@ -68,6 +69,11 @@ public:
     // when they never did.
     double TimeToShelves(int count) const;
     double TimeToCashier() const;  // -1 when not bought
+    // Game seconds at which shop `area` (2 or 3) was bought on the map; -1 when it was not.
+    double TimeToShop(int area) const;
+    // Money credited while scene `index` (1 … 3 a shop, 4 the map) was loaded, by source
+    // (walk-ins, trucks, passive, ads).
+    long long CreditedIn(int index, int source) const { return bySource_[index][source]; }
     // The `nth` (from 1) purchase named `what`, and the first upgrade step of any kind.
     double TimeToPurchase(std::string_view what, int nth) const;
     double TimeToFirstUpgrade() const;
@@ -97,6 +103,12 @@ private:
     long long credited_ = 0, spent_ = 0;
     long long walletCredited_ = 0, walletSpent_ = 0;  // the current wallet's, when first seen
     const void* wallet_ = nullptr;
+    ObjectId walletId_;
+    long long walletBy_[4] = {};     // the current wallet's credits by source, last frame
+    long long bySource_[5][4] = {};  // by scene index and source
+    double shopTimes_[4] = {-1, -1, -1, -1};
+    int shopsBought_ = 0;
+    long long lastSpent_ = 0;
     int billValue_ = 10;
     int lastMoney_ = 0;
     std::vector<MoneySample> money_;

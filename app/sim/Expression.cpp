@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "platform/null/RecordingAnalytics.h"
 
 namespace sf {
 
@@ -343,6 +344,16 @@ private:
             o.literal = Value::Of(n);
         } else if (w == "money") {
             o.kind = Operand::Kind::Money;
+        } else if (w.rfind("event.", 0) == 0) {
+            o.kind = Operand::Kind::Event;
+            const std::string rest = w.substr(6);
+            const size_t dot = rest.find('.');
+            o.path = rest.substr(0, dot);
+            if (dot != std::string::npos) o.name = rest.substr(dot + 1);
+            if (o.path.empty() || (dot != std::string::npos && o.name.empty())) {
+                reason = "'" + w + "' names no event or no parameter";
+                return false;
+            }
         } else if (w.rfind("save.", 0) == 0 || w.rfind("pref.", 0) == 0) {
             o.kind = w[0] == 's' ? Operand::Kind::Save : Operand::Kind::Pref;
             o.name = w.substr(5);
@@ -554,6 +565,27 @@ std::string Outcome::Actuals() const {
     return joined;
 }
 
+// Only the recording analytics (tests and shop-sim) keep what was sent.
+Value ReadEvent(const Operand& o, World& w) {
+    const auto* events = dynamic_cast<const RecordingAnalytics*>(&w.GetServices().Analytics());
+    if (!events) return {};
+    if (o.name.empty()) return Value::Of(static_cast<double>(events->Count(o.path)));
+    const RecordedEvent* last = events->Last(o.path);
+    const AnalyticsValue* v = last ? last->Find(o.name) : nullptr;
+    if (!v) return {};
+    switch (v->type) {
+        case AnalyticsValue::Type::String:
+            return Value::Of(v->text);
+        case AnalyticsValue::Type::Int:
+            return Value::Of(static_cast<double>(v->intValue));
+        case AnalyticsValue::Type::Float:
+            return Value::Of(static_cast<double>(v->floatValue));
+        case AnalyticsValue::Type::Bool:
+            return Value::Of(v->boolValue);
+    }
+    return {};
+}
+
 Value Read(const Operand& o, World& w) {
     switch (o.kind) {
         case Operand::Kind::Literal:
@@ -568,6 +600,8 @@ Value Read(const Operand& o, World& w) {
             return FromStore(w.GetServices().Prefs().Lookup(o.name));
         case Operand::Kind::Field:
             return ReadField(o, w);
+        case Operand::Kind::Event:
+            return ReadEvent(o, w);
     }
     return {};
 }

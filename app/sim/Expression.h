@@ -3,6 +3,8 @@
 //   values       12  -0.5  true  false  null  "text"
 //                money                   the wallet's balance
 //                save.KEY  pref.KEY      a stored value, whatever type it holds
+//                event.NAME              how many analytics events of that name were sent
+//                event.NAME.KEY          that parameter of the last one sent (missing if none)
 //                PATH.FIELD              a field an object's component lists for the dump:
 //                                        on the object first, then the object's own active,
 //                                        activeSelf, tag, layer, x, y, z, then the first
@@ -41,10 +43,10 @@ enum class Compare { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
 
 // One value of an expression as written.
 struct Operand {
-    enum class Kind { Literal, Money, Save, Pref, Field };
+    enum class Kind { Literal, Money, Save, Pref, Field, Event };
     Kind kind = Kind::Literal;
     Value literal;
-    std::string path, className, name;  // name: the field or the store key
+    std::string path, className, name;  // name: the field, store key or event parameter
     std::string written;                // as it stands in the script
 };
 

@@ -52,15 +52,25 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"load", CommandKind::Load, 1, 1},           {"wait", CommandKind::Wait, 1, 1000},
-    {"frames", CommandKind::Frames, 1, 1},       {"pointer", CommandKind::Pointer, 3, 4},
-    {"drag", CommandKind::Drag, 5, 5},           {"key", CommandKind::Key, 1, 2},
-    {"timescale", CommandKind::TimeScale, 1, 1}, {"store", CommandKind::StoreSet, 4, 1000},
-    {"pause", CommandKind::Pause, 0, 0},         {"resume", CommandKind::Resume, 0, 0},
-    {"quit", CommandKind::Quit, 0, 0},           {"dump", CommandKind::Dump, 0, 1},
-    {"print", CommandKind::Print, 0, 1000},      {"screenshot", CommandKind::Screenshot, 1, 1},
-    {"walk", CommandKind::WalkTo, 2, 3},         {"press", CommandKind::Press, 1, 1},
-    {"assert", CommandKind::Assert, 1, 1000},    {"screen", CommandKind::Screen, 2, 2},
+    {"load", CommandKind::Load, 1, 1},
+    {"wait", CommandKind::Wait, 1, 1000},
+    {"frames", CommandKind::Frames, 1, 1},
+    {"pointer", CommandKind::Pointer, 3, 4},
+    {"drag", CommandKind::Drag, 5, 5},
+    {"key", CommandKind::Key, 1, 2},
+    {"timescale", CommandKind::TimeScale, 1, 1},
+    {"store", CommandKind::StoreSet, 4, 1000},
+    {"pause", CommandKind::Pause, 0, 0},
+    {"resume", CommandKind::Resume, 0, 0},
+    {"quit", CommandKind::Quit, 0, 0},
+    {"dump", CommandKind::Dump, 0, 1},
+    {"print", CommandKind::Print, 0, 1000},
+    {"screenshot", CommandKind::Screenshot, 1, 1},
+    {"walk", CommandKind::WalkTo, 2, 3},
+    {"press", CommandKind::Press, 1, 1},
+    {"assert", CommandKind::Assert, 1, 1000},
+    {"screen", CommandKind::Screen, 2, 2},
+    {"bot", CommandKind::Bot, 1, 1},
 };
 
 constexpr double kDefaultWaitLimit = 60;  // seconds a wait until may take by default
@@ -236,6 +246,12 @@ bool ParseLine(const std::string& line, ScenarioCommand& cmd, std::string& reaso
             return CheckNumbers(words, 2, 1, kSecondsRule, cmd.numbers, reason);
         case CommandKind::Press:
             cmd.text = words[0];
+            return true;
+        case CommandKind::Bot:
+            if (words[0] != "on" && words[0] != "off") {
+                reason = "bot takes on or off, not '" + words[0] + "'";
+                return false;
+            }
             return true;
         case CommandKind::Assert:
             cmd.text = RestOf(line, 1);

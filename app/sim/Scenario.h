@@ -19,6 +19,8 @@
 //                               path to that object (gives up after the seconds given)
 //   wait until money >= 80 [60] run frames until the condition holds (fails after the limit)
 //   press HUD/Shop/BuyButton    tap a button like a finger (or press it, when it is not on screen)
+//   bot on | bot off            the autoplay bot plays during the frames that follow (walks,
+//                               restocking, purchases); the tutorial's OK it leaves to the script
 //   assert Shelves/AppleShelf/Shelf.count == 6 and money >= 0
 //                               conditions as in app/sim/Expression.h; a failure stops the run
 #pragma once
@@ -50,7 +52,8 @@ enum class CommandKind {
     Screenshot,
     WaitUntil,
     Press,
-    Assert
+    Assert,
+    Bot
 };
 
 struct ScenarioCommand {

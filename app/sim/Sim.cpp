@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/sim/AutoPlayer.h"
 #include "app/sim/Finger.h"
 #include "platform/EventLogAnalytics.h"
 #include "platform/EventSystem.h"
@@ -150,6 +151,7 @@ bool Simulator::Load(int buildIndex) {
 }
 
 void Simulator::Frame() {
+    if (bot_) bot_->BeforeFrame(FrameSeconds());
     world_->Tick(frameTicks_);
 }
 
@@ -301,6 +303,14 @@ int Simulator::Execute(const ScenarioCommand& cmd, const Scenario& scenario, std
             std::string reason;
             return Press(cmd.text, reason) ? 0 : failed(reason);
         }
+        case CommandKind::Bot:
+            if (cmd.words[0] == "off") {
+                bot_.reset();
+            } else if (!bot_) {
+                bot_ = std::make_unique<AutoPlayer>(w);
+                bot_->tapsTutorialOk = false;
+            }
+            return 0;
         case CommandKind::Assert: {
             const Outcome o = Evaluate(cmd.condition, w);
             if (o.holds) return 0;

@@ -34,6 +34,7 @@ struct SimOptions {
 
 // Reads "WxH" (both 16 … 8192) into a screen size; false when it is not one.
 bool ParseScreenSize(const std::string& text, int& width, int& height);
+class AutoPlayer;
 
 class Simulator {
 public:
@@ -77,6 +78,7 @@ private:
     int64_t frameTicks_;
     bool quit_ = false;
     ScreenshotHook screenshot_;
+    std::unique_ptr<AutoPlayer> bot_;  // plays before each frame while a scenario has it on
     std::chrono::steady_clock::time_point wallStart_;
 };
 

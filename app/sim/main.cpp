@@ -168,6 +168,9 @@ int main(int argc, char** argv) {
         autoplay.seconds = *soak ? soakHours * 3600 : autoplayMinutes * 60;
         autoplay.soak = static_cast<bool>(*soak);
         autoplay.bot = !noBot;
+        // Without an area or a built shop the bot plays the whole game from the start-up
+        // scene: shop 1, the map, shop 2, shop 3.
+        autoplay.wholeGame = !app.count("--area") && !autoplay.built && !*soak;
         autoplay.allocations = &sf::AllocationCount;
         autoplay.traceAllocations = &sf::TraceAllocations;
         std::string svg;

@@ -14,6 +14,8 @@
 #include <string_view>
 
 #include "app/common/GameArt.h"
+#include "core/AreaLoader.h"
+#include "core/DataManager.h"
 #include "money/CashManager.h"
 #include "platform/EventLogAnalytics.h"
 #include "platform/LocalAdService.h"
@@ -28,6 +30,8 @@
 #include "platform/web/LocalStorageBackend.h"
 #include "platform/web/WebHaptics.h"
 #include "player/PlayerController.h"
+#include "player/PlayerManager.h"
+#include "progression/TutorialManager.h"
 #include "scenes/Scenes.h"
 #include "services/DisplayFrameRate.h"
 
@@ -111,11 +115,12 @@ EM_JS(void, sf_web_canvas_origin, (float* left, float* top), {
 // clang-format off
 EM_JS(void, sf_web_publish,
       (double frames, int scene, int hasPlayer, float x, float y, float z, int hasMoney, int money,
-       double worldMs, double drawMs, const char* saveTrouble),
+       double worldMs, double drawMs, const char* saveTrouble, int loading, int tutorialStep,
+       int tutorialOk),
       {
           if (Module.shopfloorPublish)
               Module.shopfloorPublish(frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs,
-                                      saveTrouble);
+                                      saveTrouble, loading, tutorialStep, tutorialOk);
       });
 // clang-format on
 
@@ -357,9 +362,13 @@ void WebApp::Publish() {
     Services& services = world_->GetServices();
     const char* trouble = services.Saves().Trouble();
     if (!trouble) trouble = services.Prefs().Trouble();
-    sf_web_publish(static_cast<double>(frames_), scene ? scene->buildIndex : -1, player ? 1 : 0,
-                   p.x, p.y, p.z, hasMoney ? 1 : 0, hasMoney ? CashManager::instance->money : 0,
-                   worldMs_, drawMs_, trouble);
+    const DataManager* data = DataManager::Instance;
+    const TutorialManager* tutorial = data && data->player ? data->player->tutorial : nullptr;
+    sf_web_publish(
+        static_cast<double>(frames_), scene ? scene->buildIndex : -1, player ? 1 : 0, p.x, p.y, p.z,
+        hasMoney ? 1 : 0, hasMoney ? CashManager::instance->money : 0, worldMs_, drawMs_, trouble,
+        AreaLoader::instance && !AreaLoader::instance->loadingCompleted ? 1 : 0,
+        tutorial ? tutorial->StepOnScreen() : -1, tutorial && tutorial->OkShown() ? 1 : 0);
 }
 
 }  // namespace sf

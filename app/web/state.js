@@ -8,6 +8,8 @@
 //   money          the wallet, or null when the scene has none
 //   worldMs/drawMs the last frame's world tick and drawing calls on the CPU, ms
 //   saveTrouble    why progress is not being saved ("storage full", "no storage"), or null
+//   loading        true while the loading screen covers the game (it takes every touch)
+//   tutorialStep   the tutorial step on screen, -1 when none; tutorialOk: its OK button is up
 //   positionOf(path)            [x, y, z] of the object at a scene path, or null
 //   pathTo(path)                walkable corners [[x, y, z], …] from the player to it, or null
 //   screenRectOf(path)          [left, top, width, height] of an interface object in canvas CSS
@@ -19,11 +21,11 @@
 //                               true when one is shown
 (function () {
   const state = { frames: 0, firstFrameMs: 0, scene: -1, player: null, money: null, worldMs: 0, drawMs: 0,
-                  trouble: 0, saveTrouble: null };
+                  trouble: 0, saveTrouble: null, loading: false, tutorialStep: -1, tutorialOk: false };
   const times = new Float64Array(128);  // when the last frames ended, a ring
 
   Module["shopfloorPublish"] = function (frames, scene, hasPlayer, x, y, z, hasMoney, money, worldMs, drawMs,
-                                         trouble) {
+                                         trouble, loading, tutorialStep, tutorialOk) {
     const now = performance.now();
     if (state.frames === 0 && frames > 0) {
       state.firstFrameMs = now;
@@ -40,6 +42,9 @@
       state.trouble = trouble;
       state.saveTrouble = trouble ? UTF8ToString(trouble) : null;
     }
+    state.loading = Boolean(loading);
+    state.tutorialStep = tutorialStep;
+    state.tutorialOk = tutorialOk !== 0;
   };
 
   function fps() {
@@ -71,6 +76,9 @@
     get worldMs() { return state.worldMs; },
     get drawMs() { return state.drawMs; },
     get saveTrouble() { return state.saveTrouble; },
+    get loading() { return state.loading; },
+    get tutorialStep() { return state.tutorialStep; },
+    get tutorialOk() { return state.tutorialOk; },
     positionOf(path) {
       if (!ready()) return null;
       return ccall("sf_web_position_of", "number", ["string"], [String(path)]) ? points(1)[0] : null;

@@ -17,6 +17,14 @@ void ScriptedAdService::SetFailLoads(AdFormat format, bool fail) {
     if (Valid(format)) Slot(format).failLoads = fail;
 }
 
+void ScriptedAdService::SetNoFill(AdFormat format, bool fail) {
+    if (!Valid(format)) return;
+    SetFailLoads(format, fail);
+    if (!fail || Slot(format).state != State::Ready) return;
+    Slot(format).state = State::Empty;
+    Load(format);  // fails, so whoever keeps an ad loaded tries again
+}
+
 void ScriptedAdService::PostFor(AdEventType type, AdFormat format, std::string placement,
                                 int error) {
     AdEvent e;

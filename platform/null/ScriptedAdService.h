@@ -27,6 +27,10 @@ public:
                                 // after that many pumps, a rewarded one with its reward
     ConsentDialogState consentDialog = ConsentDialogState::DoesNotApply;
     void SetFailLoads(AdFormat format, bool fail);
+    // Sets whether loads of `format` fail; with `fail`, a loaded ad is also dropped and a new
+    // load asked for, so the format has no ad until the setting is lifted (and the game's
+    // next try succeeds).
+    void SetNoFill(AdFormat format, bool fail);
 
     void Initialise(std::string_view sdkKey) override;
     bool IsInitialised() const override { return initialised_; }

@@ -65,6 +65,17 @@ TEST(Autoplay, TheBotBuildsUpAFreshFirstShopAndBreaksNoInvariant) {
     EXPECT_EQ(skipped.find("assistants:"), std::string::npos) << skipped;
     EXPECT_NE(svg.find("MilkShelf $80"), std::string::npos);
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
+    // The tutorial's steps in order, each closed after it appeared (the map step, after the
+    // seventh shelf, comes later than six minutes).
+    const auto& steps = r["bot"]["tutorial"];
+    ASSERT_EQ(steps.size(), 7u) << steps.dump();
+    double last = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i]["step"], static_cast<int>(i));
+        EXPECT_GE(steps[i]["shownAt"].get<double>(), last);
+        EXPECT_GT(steps[i]["closedAt"].get<double>(), steps[i]["shownAt"].get<double>() + 1);
+        last = steps[i]["closedAt"].get<double>();
+    }
 }
 
 TEST(Autoplay, InABuiltShopTheBotFillsTruckOrdersAndTakesRushesIncludingARewardedOne) {
@@ -114,6 +125,28 @@ TEST(Autoplay, TheBotAcceptsConsentAndClosesEveryInterstitialOnceItCanAndTheRepo
     EXPECT_NEAR(ads["interstitialsPerGameHour"].get<double>(),
                 ads["interstitialsShown"].get<double>() * 10, 1e-6);
     EXPECT_EQ(ads["rewardedWatched"], 0) << "no rewarded button to tap yet";
+}
+
+TEST(Autoplay, TheWholeGameGoesFromTheFirstShopOverTheMapIntoTheSecond) {
+    AutoplayOptions o;
+    o.seconds = 36 * 60;  // the bot hires everyone in shop 1 first: shop 2 at about 32 min
+    o.wholeGame = true;
+    const nlohmann::json r = Play(o);
+    const auto& e = r["economy"];
+    ASSERT_FALSE(e["timeToShop2"].is_null()) << e["purchases"].dump();
+    EXPECT_GT(e["timeToShop2"].get<double>(), e["timeToAllShelves"].get<double>())
+        << "the first shop is bought out first";
+    EXPECT_TRUE(e["timeToShop3"].is_null());
+    const auto& income = e["incomeBySource"];
+    EXPECT_GT(income["shop2"]["walkIns"].get<long long>(), 0) << "it plays the new shop";
+    long long credited = 0;
+    for (const char* scene : {"shop1", "shop2", "shop3", "map"})
+        for (const auto& [source, amount] : income[scene].items())
+            credited += amount.get<long long>();
+    EXPECT_EQ(credited, e["moneyCredited"].get<long long>());
+    EXPECT_EQ(e["moneyCredited"].get<long long>() - e["moneySpent"].get<long long>(),
+              e["finalMoney"].get<long long>())
+        << "no money made or lost across the scene changes";
 }
 
 TEST(Autoplay, ARunRepeatsExactlyWithItsSeed) {

@@ -137,7 +137,8 @@ TEST(PictureCheck, FixedMomentsLookLikeTheirKeptPictures) {
     const std::string env = "ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null ";
     std::ofstream(dir / "loop.scn")
         << "load 0\nwait 1\npress ConsentCanvas/GDPRPanel/Card/AcceptButton\n"
-           "wait until Player.active 15\nscreenshot "
+           "store set save int TutorialIndex 8\n"
+           "wait until Player.active 15\nwait 7\nscreenshot "
         << (dir / "first-frame.png").string()
         << "\nwalk to Floor/Door\nwalk to Inventories/AppleInventory\n"
            "wait 1.5\nwalk to Shelves/AppleShelf\nwait 1\n"

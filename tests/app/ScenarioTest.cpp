@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/SceneDump.h"
 #include "platform/Services.h"
+#include "platform/null/RecordingAnalytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -102,6 +103,9 @@ TEST(Scenario, RejectsABadLineWithItsNumberAndReason) {
         {"press", "'press' takes 1 argument(s), got 0"},
         {"press A B", "'press' takes 1 argument(s), got 2"},
         {"wait soon", "'soon' is not a number"},
+        {"bot maybe", "bot takes on or off"},
+        {"assert event.", "names no event or no parameter"},
+        {"assert event.tutorial.", "names no event or no parameter"},
         {"wait -1", "'-1' is not a number from 0 to 1000000 (seconds)"},
         // No number reaches a loop or a clock unchecked.
         {"wait inf", "'inf' is not a number from 0 to 1000000 (seconds)"},
@@ -476,6 +480,22 @@ int RunRepositoryScenario(Simulator& sim, const std::string& name, std::ostrings
     return sim.Run(s, out, err);
 }
 
+TEST(Simulator, TheTutorialScenarioGoesThroughTheEightStepsBehindTheLoadingScreen) {
+    Simulator sim(SimOptions{});
+    ASSERT_TRUE(sim.Load(0));  // the loader, whose screen the first step waits for
+    std::ostringstream out, err;
+    ASSERT_EQ(RunRepositoryScenario(sim, "tutorial.scn", out, err), 0) << err.str();
+    const auto& events =
+        static_cast<const RecordingAnalytics&>(sim.GetWorld().GetServices().Analytics());
+    std::vector<std::string> steps;
+    for (const RecordedEvent& e : events.Events())
+        if (e.name == "tutorial") steps.push_back(e.Find("step_name")->text);
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"tutorial_step_1", "tutorial_step_2", "tutorial_step_3",
+                                        "tutorial_step_4", "tutorial_step_5", "tutorial_step_6",
+                                        "tutorial_step_7", "tutorial_step_8"}));
+}
+
 TEST(Simulator, TheFirstShelfScenarioPlaysTheCoreLoopToTheSecondShelf) {
     Simulator sim(SimOptions{});
     ASSERT_TRUE(sim.Load(0));
@@ -521,6 +541,18 @@ TEST(ShopSim, EventsGoToTheFileGivenAfterConsentAndTheSettingsFileIsRead) {
     int ads = 0;
     for (const auto& l : lines) ads += l.value("event", "") == "video_ads_started";
     EXPECT_EQ(ads, 1) << "the first interstitial a minute in";
+}
+
+TEST(Simulator, TheMapScenarioLeavesTheFirstShopOpensTheSecondAndWalksIntoIt) {
+    Simulator sim(SimOptions{});
+    ASSERT_TRUE(sim.Load(0));
+    std::ostringstream out, err;
+    ASSERT_EQ(RunRepositoryScenario(sim, "map-second-shop.scn", out, err), 0) << err.str();
+    World& w = sim.GetWorld();
+    ASSERT_NE(w.ActiveScene(), nullptr);
+    EXPECT_EQ(w.ActiveScene()->buildIndex, 2);
+    EXPECT_EQ(w.GetServices().Prefs().GetInt("Area2", 0), 1);
+    EXPECT_EQ(w.GetServices().Prefs().GetInt("CurrentArea", 0), 2);
 }
 
 TEST(ShopSim, StoreKeysWrittenWithADataDirectoryAreThereOnTheNextRun) {

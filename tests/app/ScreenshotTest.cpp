@@ -60,9 +60,10 @@ TEST(Screenshot, ShopSimWithoutTheGlBackendRefusesItAsBadInput) {
 TEST(Screenshot, ShopSimGlDrawsTheShopIntoAPngOffscreen) {
     const fs::path dir = TempDir("sim-gl");
     const fs::path script = dir / "shot.txt";
-    // A first start asks for consent over the loading shop; accepting it uncovers the floor.
+    // A first start asks for consent over the loading screen; accepting it and waiting out
+    // the screen uncovers the floor.
     std::ofstream(script) << "load 0\nwait 1\npress ConsentCanvas/GDPRPanel/Card/AcceptButton\n"
-                             "wait 1\nscreenshot "
+                             "wait 7\nscreenshot "
                           << (dir / "shop.png").string() << "\n";
     // No leak check for the child: the GL libraries keep allocations to the end of the process.
     const int code = Shell(std::string("ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null '") +

@@ -77,8 +77,8 @@ TEST_F(AreaStart, AFreshInstallResetsTheFirstAreaReloadsAndStartsWithOnlyTheAppl
     for (int i = 1; i < kProductCount; ++i)
         EXPECT_FALSE(Data().ShelfUnlocked(static_cast<ProductType>(i))) << i;
     EXPECT_EQ(CashManager::instance->money, 0);
-    // Reset to 0; the first pass played the tutorial's first step before the reload.
-    EXPECT_EQ(Saves().GetInt("TutorialIndex", -1), 1);
+    // Reset to 0; the first step waits for its OK.
+    EXPECT_EQ(Saves().GetInt("TutorialIndex", -1), 0);
     EXPECT_FLOAT_EQ(Data().c1->spawnTime, 11);
     EXPECT_FLOAT_EQ(Data().c2->spawnTime, 11);
     EXPECT_TRUE(Data().c1->StartOnDelay != Data().c2->StartOnDelay);

@@ -29,6 +29,15 @@ protected:
         return s;
     }
     TutorialManager& Tutorial() { return *player->tutorial; }
+    // The steps whose triggers reached the tutorial: waiting to be shown, or on screen. Step 0
+    // waits behind the loading screen in every fresh game and is left out.
+    std::vector<int> Played() const {
+        std::vector<int> steps;
+        for (int i = 1; i < TutorialManager::kStepCount; ++i)
+            if (player->tutorial->IsWaiting(i) || player->tutorial->StepOnScreen() == i)
+                steps.push_back(i);
+        return steps;
+    }
     void Step(int step) { world.GetServices().Saves().SetInt(Constants::TutorialIndex, step); }
 };
 
@@ -69,38 +78,47 @@ TEST_F(Interaction, AnOrderNotYetCompleteDoesNotEndTheTrip) {
 TEST_F(Interaction, TheMoneyHooksOfferStepThreeAtFiftyAndStepFourOnceAtTwoHundredWithOneShelf) {
     Step(3);
     CashManager::instance->UpdateMoney(49);
-    EXPECT_TRUE(Tutorial().played.empty());
+    EXPECT_TRUE(Played().empty());
     CashManager::instance->UpdateMoney(1);
-    EXPECT_EQ(Tutorial().played, (std::vector<int>{3}));
+    EXPECT_EQ(Played(), (std::vector<int>{3}));
     EXPECT_FALSE(controller->canMove);
     controller->canMove = true;
     Step(4);
     Data().shelfUnlockNumber = 1;
     CashManager::instance->UpdateMoney(150);
-    EXPECT_EQ(Tutorial().played, (std::vector<int>{3, 4}));
+    EXPECT_EQ(Played(), (std::vector<int>{3, 4}));
+}
+
+TEST_F(Interaction, TheHiringStepIsOfferedToAPlayerWhoBoughtTheSecondShelfFirst) {
+    Step(3);
+    CashManager::instance->UpdateMoney(50);  // the unlock step, as in play
+    Step(4);
+    Data().shelfUnlockNumber = 2;  // bought at $150, before the wallet ever held $200
+    CashManager::instance->UpdateMoney(149);
+    EXPECT_EQ(Played(), (std::vector<int>{3}));
+    CashManager::instance->UpdateMoney(1);
+    EXPECT_EQ(Played(), (std::vector<int>{3, 4}));
 }
 
 TEST_F(Interaction, ThePickUpHookPlaysStepOneAtTheFirstItemOnce) {
     Step(1);
     Place(Data().appleInv->transform.Position() + Vector3(0, 0, -1.2f));
     Seconds(1);
-    EXPECT_EQ(Tutorial().played, (std::vector<int>{1}));
-    // The step stopped the player; the stand-in tutorial ends it at once and lets it go.
-    EXPECT_TRUE(controller->canMove);
-    EXPECT_EQ(world.GetServices().Saves().GetInt(Constants::TutorialIndex, 0), 2);
+    EXPECT_EQ(Played(), (std::vector<int>{1}));
+    EXPECT_FALSE(controller->canMove);
 }
 
 TEST_F(Interaction, WalkingIntoTheAppleShelfAtStepTwoPlaysIt) {
     Step(2);
     Place(Data().AppleList->transform().Position() + Vector3(0, 0, -1.5f));
-    EXPECT_EQ(Tutorial().played, (std::vector<int>{2}));
+    EXPECT_EQ(Played(), (std::vector<int>{2}));
 }
 
 TEST_F(Interaction, OutsideTheFirstShopNoHookPlays) {
     Data().areaNumber = 2;
     Step(3);
     CashManager::instance->UpdateMoney(500);
-    EXPECT_TRUE(Tutorial().played.empty());
+    EXPECT_TRUE(Played().empty());
 }
 
 }  // namespace

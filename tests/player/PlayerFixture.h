@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/AreaLoader.h"
 #include "core/DataManager.h"
+#include "core/Keys.h"
 #include "platform/Rigidbody.h"
 #include "platform/Services.h"
 #include "platform/World.h"
@@ -25,6 +27,12 @@ protected:
         RegisterGameScenes(world);
         world.LoadSceneNow(0);  // the start-up scene's managers (sound), which go on to area 1
         Frames(4);              // the load, the first-run reload, the first frame of the real pass
+        // The tutorial has tests of its own; here its steps would stop the player.
+        world.GetServices().Saves().SetInt(Keys::TutorialIndex.Name(), 8);
+        // The first loading screen covers the shop (and takes the finger) for its 7 s.
+        for (int i = 0; i < 500 && AreaLoader::instance && !AreaLoader::instance->loadingCompleted;
+             ++i)
+            Frames(1);
         player = world.FindObjectOfType<PlayerManager>();
         controller = PlayerController::Instance;
         body = player->GetComponent<Rigidbody>();

@@ -63,17 +63,24 @@ TEST_F(NotificationTest, RequestsWhileBusyOrHeldAreDroppedUntilTheCallerReleases
     EXPECT_FLOAT_EQ(TextOf(0).color.a, 1.0f);
 }
 
-TEST_F(NotificationTest, ReleasingOneStopsTheRiseAndFadeOfEveryOtherBecauseTheIdsAreShared) {
+TEST_F(NotificationTest, ReleasingOneLeavesAnotherToRiseFadeAndFreeItself) {
     notes[0]->EnableNotification({0, 0, 0}, "A", false);
     notes[1]->EnableNotification({5, 0, 0}, "B", true);
     Run(0.2);
-    const float heightB = notes[1]->transform().Position().y;
     notes[0]->DisableNotification();
-    EXPECT_FALSE(world.Tweens().IsTweening("notificationMovement"));
-    EXPECT_FALSE(world.Tweens().IsTweening("notificationfade"));
+    EXPECT_FALSE(world.Tweens().IsTweening(notes[0]->MovementId()));
+    EXPECT_TRUE(world.Tweens().IsTweening(notes[1]->MovementId()));
+    EXPECT_TRUE(world.Tweens().IsTweening(notes[1]->FadeId()));
     Run(2);
-    EXPECT_FLOAT_EQ(notes[1]->transform().Position().y, heightB);
-    EXPECT_TRUE(notes[1]->InUse());  // its fade never completed, so it never freed itself
+    EXPECT_NEAR(notes[1]->transform().Position().y, 2.75f, 1e-3f);  // it rose the whole way
+    EXPECT_FALSE(notes[1]->InUse());  // and its fade completed, so it freed itself
+}
+
+TEST_F(NotificationTest, TweenIdsKeepTheirStemsAndDifferPerObject) {
+    EXPECT_EQ(notes[0]->MovementId().rfind("notificationMovement", 0), 0u);
+    EXPECT_EQ(notes[0]->FadeId().rfind("notificationfade", 0), 0u);
+    EXPECT_NE(notes[0]->MovementId(), notes[1]->MovementId());
+    EXPECT_NE(notes[0]->FadeId(), notes[1]->FadeId());
 }
 
 }  // namespace

@@ -112,12 +112,15 @@ TEST_F(Rush, MoneyTurnsGoldenAndTheVignettePulsesOnlyWhileARushRuns) {
 
 TEST_F(Rush, ALaterRushNeedsTheRewardOfARushHourAd) {
     Prefs().SetInt("FirstRushHourTaken", 1);
+    Ads().SetNoFill(AdFormat::Rewarded, true);
+    Frames(2);
     const int reportsBefore = Events().Count("video_ads_available");
     Button().OnRushButtonPressed();
     Frames(2);
     EXPECT_FALSE(Ads().IsShowing());
     EXPECT_FALSE(R().rush) << "no ad ready: nothing";
     EXPECT_EQ(Events().Count("video_ads_available"), reportsBefore + 1) << "only the report";
+    Ads().SetNoFill(AdFormat::Rewarded, false);
     LoadRewarded();
     Button().OnRushButtonPressed();
     Frames(2);
@@ -137,7 +140,7 @@ TEST_F(Rush, ALaterRushNeedsTheRewardOfARushHourAd) {
 }
 
 TEST_F(Rush, AnOfferAfterTheFreeRushShowsTheAdSignAndWaitsForAnAdToLoad) {
-    Ads().SetFailLoads(AdFormat::Rewarded, true);  // no fill until the offer is waiting
+    Ads().SetNoFill(AdFormat::Rewarded, true);  // no ad until the offer is waiting
     R().EnableRushButton();
     Seconds(0.5);
     EXPECT_EQ(Button().rushState, RushState::Offered);
@@ -148,7 +151,7 @@ TEST_F(Rush, AnOfferAfterTheFreeRushShowsTheAdSignAndWaitsForAnAdToLoad) {
     EXPECT_EQ(Button().rushState, RushState::NotOffered) << "no ad yet: the offer waits";
     Seconds(10);
     EXPECT_EQ(Button().rushState, RushState::NotOffered) << "however long";
-    Ads().SetFailLoads(AdFormat::Rewarded, false);
+    Ads().SetNoFill(AdFormat::Rewarded, false);
     Seconds(3);  // the wrapper's next try
     EXPECT_EQ(Button().rushState, RushState::Offered);
     EXPECT_TRUE(Button().videoIcon->ActiveSelf());

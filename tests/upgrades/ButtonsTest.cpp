@@ -63,12 +63,15 @@ TEST_F(Buttons, ARewardedButtonShowsTheAdStateAndPaysOnlyThroughTheReward) {
     RewardedButtonControl& b = *upgrades->capacityAdbutton;
     Saves().SetInt("unlockNum1", 3);  // 4 shelves: $200
     Money(0);
+    ads.SetNoFill(AdFormat::Rewarded, true);
+    Frames(2);
     a.ShowRewardedVideo();  // no ad: nothing happens
     Frames(2);
     EXPECT_EQ(Wallet(), 0);
     EXPECT_FALSE(a.AdReady());
-    // The ads wrapper asked for one when consent was settled; the scripted load takes 30 pumps.
-    Frames(40);  // loaded: every switched-on button shows it
+    // The ads wrapper tries again 2 s after a failed load; the scripted load takes 30 pumps.
+    ads.SetNoFill(AdFormat::Rewarded, false);
+    Frames(140);  // loaded: every switched-on button shows it
     EXPECT_TRUE(a.AdReady());
     EXPECT_TRUE(b.AdReady());
     a.ShowRewardedVideo();

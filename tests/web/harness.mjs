@@ -106,9 +106,14 @@ export async function quietEvaluate(page, fn) {
 }
 
 export async function waitForShop(page, timeout = 30000, lines = []) {
-  const ready = () => Boolean(window.shopfloor && shopfloor.frames > 2 && shopfloor.scene >= 1 && shopfloor.playerPosition);
+  // Past the first loading screen (7 s), which takes every touch while it shows.
+  const ready = () => Boolean(window.shopfloor && shopfloor.frames > 2 && shopfloor.scene >= 1 &&
+                              shopfloor.playerPosition && !shopfloor.loading);
+  const covered = () => Boolean(window.shopfloor && shopfloor.frames > 0 && shopfloor.loading);
   const end = Date.now() + timeout;
   while (!(await quietEvaluate(page, ready).catch(() => false))) {
+    if (!lines.sawLoadingScreen && (await quietEvaluate(page, covered).catch(() => false)))
+      lines.sawLoadingScreen = true;
     if (Date.now() > end)
       throw new Error(`the game did not come up within ${timeout} ms\npage said:\n${lines.join("\n")}`);
     await sleep(50);
@@ -192,6 +197,22 @@ export async function dismissAd(page, finger, { limitMs = 10000 } = {}) {
   }
 }
 
+// Where the tutorial's OK button sits on the phone's 360 x 640 screen: 250 of the layout's
+// 1280 units above the bottom edge, in the middle.
+export const okButton = [180, 640 - 125];
+
+// If a tutorial step is up, waits for its OK button and taps it, as a player would.
+export async function dismissTutorial(page, finger) {
+  if ((await page.evaluate(() => shopfloor.tutorialStep)) < 0) return false;
+  await page.waitForFunction(() => shopfloor.tutorialOk, null, { timeout: 10000, polling: 50 });
+  await sleep(350);  // the button pops up over 0.25 s
+  await finger.down(...okButton);
+  await sleep(60);
+  await finger.up();
+  await page.waitForFunction(() => shopfloor.tutorialStep < 0, null, { timeout: 5000, polling: 50 });
+  return true;
+}
+
 // Steers the joystick like a finger towards each corner of the walkable path to the object at
 // `path` (screen right is the shop's +x, screen up its +z), until the player is there.
 export async function walkTo(page, finger, path, { limitMs = 30000 } = {}) {
@@ -214,6 +235,9 @@ export async function walkTo(page, finger, path, { limitMs = 30000 } = {}) {
       if (await page.evaluate(() => shopfloor.houseAd)) {  // an interstitial: close it, go on
         await finger.up();
         await dismissAd(page, finger);
+      } else if ((await page.evaluate(() => shopfloor.tutorialStep)) >= 0) {  // a step stops the player
+        await finger.up();
+        await dismissTutorial(page, finger);
         await finger.down(...anchor);
         await sleep(60);
         lastProgress = Date.now();

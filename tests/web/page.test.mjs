@@ -15,8 +15,9 @@ import { after, before, describe, test } from "node:test";
 import { join } from "node:path";
 import { changedShare, colourCount, decodePng, pixel } from "./png.mjs";
 import {
-  Finger, audioStates, dismissAd, drag, launch, newProfile, openGame, origin, pageDir, pageUrl,
-  port, quietEvaluate, recordVibrations, serve, sleep, state, tapOn, walkTo, waitForShop,
+  Finger, audioStates, dismissAd, dismissTutorial, drag, launch, newProfile, openGame, origin,
+  pageDir, pageUrl, port, quietEvaluate, recordVibrations, serve, sleep, state, tapOn, walkTo,
+  waitForShop,
 } from "./harness.mjs";
 
 const shots = process.env.SHOPFLOOR_WEB_SHOTS || join(pageDir, "../page-test");
@@ -76,6 +77,7 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
 
   test("loads and draws its first frame over the whole phone screen", async () => {
     lines = await openGame(page);
+    assert.ok(lines.sawLoadingScreen, "the first start goes through the loading screen");
     const s = await state(page);
     assert.ok(s.firstFrameMs > 0, "the first frame's time is known");
     const image = await screenshot(page, "first-frame");
@@ -148,6 +150,21 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     await sleep(300);
     const after = (await state(page)).player;
     assert.ok(before[0] - after[0] > 0.5, `left by ${(before[0] - after[0]).toFixed(2)} m`);
+  });
+
+  test("a fresh game's first tutorial step covers the shop until its OK is tapped", async () => {
+    await page.waitForFunction(() => shopfloor.tutorialStep === 0 && shopfloor.tutorialOk, null,
+                               { timeout: 20000, polling: 50 });
+    await sleep(350);  // OK has popped up
+    const image = await screenshot(page, "tutorial-step");
+    // The instruction panel's cream face in the upper third, the OK button's green below.
+    const face = pixel(image, 50, 300);
+    assert.ok(face[0] > 230 && face[1] > 225 && face[2] > 205, `panel face ${face}`);
+    const ok = pixel(image, 300, 1280 - 250);
+    assert.ok(ok[1] > ok[0] + 60 && ok[1] > ok[2] + 60, `OK button ${ok}`);
+    assert.ok(await dismissTutorial(page, finger), "the step was up");
+    assert.equal((await state(page)).player !== null, true);
+    assert.equal(await page.evaluate(() => shopfloor.tutorialStep), -1);
   });
 
   test("money earned at the counter vibrates, and is still there after a reload and a new browser", async () => {
