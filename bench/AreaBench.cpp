@@ -154,7 +154,7 @@ void BM_FullShopFrameWithCountdownAndBanner(benchmark::State& state) {
     state.counters["countdown_frames"] = static_cast<double>(counted);
     state.counters["allocs_per_frame"] =
         counted ? static_cast<double>(allocations) / static_cast<double>(counted) : -1;
-    state.counters["interstitials"] = house.Shown(AdFormat::Interstitial);
+    state.counters["interstitials"] = house.Shows(AdFormat::Interstitial);
 }
 BENCHMARK(BM_FullShopFrameWithCountdownAndBanner)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The same shop with a delivery truck waiting at its hold with an order (honking, its

@@ -93,6 +93,11 @@ inline constexpr KeySpec CurrentArea{
     Constants::CurrentArea, S::Prefs, T::Int, 1, kGame, 1, 3, false};
 inline constexpr KeySpec Sound{Constants::Sound, S::Prefs, T::Int, 0, kGame, 0, 1};    // 1: muted
 inline constexpr KeySpec Haptic{Constants::Haptic, S::Prefs, T::Int, 0, kGame, 0, 1};  // 1: off
+// 1 once consent was settled; its presence alone means settled on an earlier run.
+inline constexpr KeySpec GDPRAccepted{Constants::GDPRAccepted, S::Prefs, T::Int, 0, kGame, 0, 1};
+// Seconds played at the current level, kept across runs.
+inline constexpr KeySpec LevelPlayTime{
+    Constants::LevelPlayTime, S::Prefs, T::Float, 0, kGame, 0, 1e9};
 inline constexpr KeySpec AssistantsBought{
     Constants::DeliveryManIndex, S::Prefs, T::Int, 0, kArea, 0, kProductCount};
 inline constexpr KeySpec CashierHired{Constants::Cashier, S::Prefs, T::Int, 0, kArea, 0, 1};
@@ -163,6 +168,8 @@ inline constexpr const KeySpec* kAllKeys[] = {&Keys::TutorialIndex,
                                               &Keys::CurrentArea,
                                               &Keys::Sound,
                                               &Keys::Haptic,
+                                              &Keys::GDPRAccepted,
+                                              &Keys::LevelPlayTime,
                                               &Keys::AssistantsBought,
                                               &Keys::CashierHired,
                                               &Keys::AssistantsHiredAllAreas,

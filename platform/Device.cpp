@@ -1,6 +1,10 @@
 // The null device and the address check shared by every front end.
 #include "platform/Device.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/Log.h"
 
 namespace sf {
@@ -71,6 +75,13 @@ void Device::SetTargetFrameRate(int framesPerSecond) {
 
 double Device::RealtimeSinceStartup() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void Device::ReleaseFreeMemory() {
+    ++memoryReleases_;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace sf

@@ -36,6 +36,13 @@ public:
     // Seconds since the device was made, on a clock that game time scaling does not touch.
     virtual double RealtimeSinceStartup() const;
 
+    // Hands the heap pages the game has freed back to the system, as a phone app does before
+    // something memory-hungry (a full-screen ad) takes the screen. Nothing the game holds is
+    // touched, so nothing needs allocating again afterwards. Where the C library cannot do it
+    // (the page), it only counts.
+    void ReleaseFreeMemory();
+    int MemoryReleases() const { return memoryReleases_; }
+
 protected:
     // The front end's browser; the address is already checked.
     virtual void OpenInBrowser(const std::string& address) { (void)address; }
@@ -43,6 +50,7 @@ protected:
 private:
     std::vector<std::string> opened_;
     int targetFrameRate_ = -1;
+    int memoryReleases_ = 0;
     std::chrono::steady_clock::time_point start_;
 };
 

@@ -189,7 +189,7 @@ void HouseAdScreen::Refresh(LocalAdService& ads) {
         return;
     }
     const bool rewarded = ads.ShowingFormat() == AdFormat::Rewarded;
-    const int shows = ads.Shown(AdFormat::Interstitial) + ads.Shown(AdFormat::Rewarded);
+    const int shows = ads.Shows(AdFormat::Interstitial) + ads.Shows(AdFormat::Rewarded);
     if (shows != lastShows_) {
         lastShows_ = shows;
         ShowCreative(rewarded, shows);

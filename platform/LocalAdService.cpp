@@ -12,7 +12,7 @@
 namespace sf {
 
 LocalAdService::LocalAdService(World& world, const ServiceSettings& settings)
-    : world_(world), settings_(settings), random_(0x5eed0adu) {}
+    : SlottedAdService(kErrorNoFill), world_(world), settings_(settings), random_(0x5eed0adu) {}
 
 LocalAdService::~LocalAdService() = default;
 
@@ -21,17 +21,8 @@ double LocalAdService::Now() const {
     return world_.time.unscaledTime + world_.time.unscaledDeltaTime;
 }
 
-void LocalAdService::PostFor(AdEventType type, AdFormat format, std::string placement, int error) {
-    AdEvent e;
-    e.type = type;
-    e.format = format;
-    e.placement = std::move(placement);
-    e.errorCode = error;
-    Post(std::move(e));
-}
-
 void LocalAdService::Initialise(std::string_view sdkKey) {
-    if (initialised_ || starting_) return;
+    if (IsInitialised() || starting_) return;
     if (sdkKey.empty()) LogLine("ads", "starting without an SDK key");
     EnsureScreen();
     if (settings_.startDelaySeconds < 0) return;  // a service that never answers
@@ -40,82 +31,43 @@ void LocalAdService::Initialise(std::string_view sdkKey) {
 }
 
 void LocalAdService::Load(AdFormat format) {
-    if (format >= AdFormat::Count) {
-        LogLine("ads", "no ad format " + std::to_string(static_cast<int>(format)));
-        return;
-    }
-    if (!initialised_) {
-        PostFor(AdEventType::LoadFailed, format, {}, kErrorNotStarted);
-        return;
-    }
-    Slot& slot = slots_[Index(format)];
-    if (slot.state != State::Empty) return;  // one ad per format
-    slot.state = State::Loading;
-    slot.readyAt = Now() + settings_.loadDelaySeconds;
+    if (ValidFormat(format)) BeginLoad(format, Now() + settings_.loadDelaySeconds);
 }
 
-bool LocalAdService::IsReady(AdFormat format) const {
-    return initialised_ && format < AdFormat::Count && slots_[Index(format)].state == State::Ready;
+bool LocalAdService::Fills(AdFormat) {
+    // Value() is 0 … 1 inclusive: a fill rate of 1 always fills, 0 never.
+    return settings_.fillRate > 0 && random_.Value() <= settings_.fillRate;
 }
 
 void LocalAdService::Show(AdFormat format, std::string_view placement) {
-    if (format >= AdFormat::Count) return;
-    Slot& slot = slots_[Index(format)];
-    int error = 0;
-    if (!initialised_)
-        error = kErrorNotStarted;
-    else if (slot.state != State::Ready)
-        error = kErrorNotReady;
-    else if (showing_ && format != AdFormat::Banner)
-        error = kErrorBusy;
-    if (error != 0) {
-        PostFor(AdEventType::DisplayFailed, format, std::string(placement), error);
-        return;
-    }
-    ++slot.shows;
-    if (format == AdFormat::Banner) {
-        bannerShown_ = true;  // a banner stays loaded and can be shown again
-        return;
-    }
-    slot.state = State::Empty;
-    showing_ = true;
-    showingFormat_ = format;
-    showingPlacement_ = placement;
+    if (!StartShow(format, placement)) return;
     shownAt_ = Now();
     rewardSent_ = false;
     CoverGame(true);
-    PostFor(AdEventType::Displayed, format, showingPlacement_);
 }
 
 double LocalAdService::ShownSeconds() const {
-    return showing_ ? std::max(0.0, Now() - shownAt_) : 0.0;
+    return IsShowing() ? std::max(0.0, Now() - shownAt_) : 0.0;
 }
 
 bool LocalAdService::CanClose() const {
-    if (!showing_) return false;
-    return showingFormat_ == AdFormat::Rewarded || ShownSeconds() >= kCloseAfterSeconds;
+    if (!IsShowing()) return false;
+    return ShowingFormat() == AdFormat::Rewarded || ShownSeconds() >= kCloseAfterSeconds;
 }
 
 float LocalAdService::RewardProgress() const {
-    if (!showing_ || showingFormat_ != AdFormat::Rewarded) return 0;
+    if (!IsShowing() || ShowingFormat() != AdFormat::Rewarded) return 0;
     return static_cast<float>(std::min(1.0, ShownSeconds() / kRewardSeconds));
 }
 
-void LocalAdService::Click() {
-    if (!showing_) return;
-    PostFor(AdEventType::Clicked, showingFormat_, showingPlacement_);
-}
-
 void LocalAdService::ClickBanner() {
-    if (bannerShown_) PostFor(AdEventType::Clicked, AdFormat::Banner);
+    if (IsBannerShown()) PostFor(AdEventType::Clicked, AdFormat::Banner);
 }
 
 bool LocalAdService::Close() {
     if (!CanClose()) return false;
-    showing_ = false;
     CoverGame(false);
-    PostFor(AdEventType::Hidden, showingFormat_, std::move(showingPlacement_));
-    showingPlacement_.clear();
+    EndShow();
     return true;
 }
 
@@ -123,29 +75,13 @@ void LocalAdService::Advance() {
     const double now = Now();
     if (starting_ && now >= startAt_) {
         starting_ = false;
-        initialised_ = true;
-        AdEvent e;
-        e.type = AdEventType::Started;
-        e.consentDialog = settings_.consentDialog;
-        Post(std::move(e));
+        FinishStart(settings_.consentDialog);
     }
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        Slot& slot = slots_[i];
-        if (slot.state != State::Loading || now < slot.readyAt) continue;
-        const auto format = static_cast<AdFormat>(i);
-        // Value() is 0 … 1 inclusive: a fill rate of 1 always fills, 0 never.
-        if (settings_.fillRate > 0 && random_.Value() <= settings_.fillRate) {
-            slot.state = State::Ready;
-            PostFor(AdEventType::Loaded, format);
-        } else {
-            slot.state = State::Empty;
-            PostFor(AdEventType::LoadFailed, format, {}, kErrorNoFill);
-        }
-    }
-    if (showing_ && showingFormat_ == AdFormat::Rewarded && !rewardSent_ &&
+    FinishDueLoads(now);
+    if (IsShowing() && ShowingFormat() == AdFormat::Rewarded && !rewardSent_ &&
         ShownSeconds() >= kRewardSeconds) {
         rewardSent_ = true;
-        PostFor(AdEventType::RewardReceived, AdFormat::Rewarded, showingPlacement_);
+        PostFor(AdEventType::RewardReceived, AdFormat::Rewarded, ShowingPlacement());
     }
 }
 

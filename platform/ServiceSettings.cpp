@@ -48,30 +48,84 @@ void ReadNumber(const Json& j, const char* key, float& out, float min, float max
     out = static_cast<float>(v);
 }
 
+// The names a setting of a few values is written with, in the order they are listed.
+template <typename E>
+struct Choice {
+    E value;
+    const char* name;
+};
+constexpr Choice<ConsentDialogState> kConsentDialogs[] = {
+    {ConsentDialogState::Applies, "applies"},
+    {ConsentDialogState::DoesNotApply, "does_not_apply"},
+    {ConsentDialogState::Unknown, "unknown"}};
+constexpr Choice<Reachability> kReachabilities[] = {{Reachability::NotReachable, "none"},
+                                                    {Reachability::ViaCarrierData, "carrier"},
+                                                    {Reachability::ViaLocalAreaNetwork, "wifi"}};
+
+template <typename E, size_t N>
+const char* NameIn(const Choice<E> (&table)[N], E value, const char* fallback) {
+    for (const Choice<E>& c : table)
+        if (c.value == value) return c.name;
+    return fallback;
+}
+
+template <typename E, size_t N>
+void ReadChoice(const Json& j, const char* key, E& out, const Choice<E> (&table)[N]) {
+    const std::string v = j.is_string() ? j.get<std::string>() : "";
+    std::string names;
+    for (const Choice<E>& c : table) {
+        if (v == c.name) {
+            out = c.value;
+            return;
+        }
+        names += (names.empty() ? "" : ", ") + std::string(c.name);
+    }
+    Bad(key, "not one of " + names);
+}
+
+// The settings of text and of numbers: each one's name and where it goes, and what it may be.
+struct TextSetting {
+    const char* name;
+    std::string ServiceSettings::*field;
+    bool (*valid)(std::string_view);  // null: any text
+    size_t length;                    // 0: any length
+    const char* form;
+};
+constexpr TextSetting kTextSettings[] = {
+    {"sdkKey", &ServiceSettings::sdkKey, IsKeyText, 86, "86 letters, digits, '-' or '_'"},
+    {"bannerAdUnitId", &ServiceSettings::bannerAdUnitId, IsHex, 16, "16 hexadecimal digits"},
+    {"interstitialAdUnitId", &ServiceSettings::interstitialAdUnitId, IsHex, 16,
+     "16 hexadecimal digits"},
+    {"rewardedAdUnitId", &ServiceSettings::rewardedAdUnitId, IsHex, 16, "16 hexadecimal digits"},
+    {"attributionDevKey", &ServiceSettings::attributionDevKey, nullptr, 0, "a non-empty string"},
+    {"attributionAppId", &ServiceSettings::attributionAppId, nullptr, 0, "a non-empty string"},
+};
+struct NumberSetting {
+    const char* name;
+    float ServiceSettings::*field;
+    float lowest, highest;
+};
+constexpr NumberSetting kNumberSettings[] = {
+    {"startDelaySeconds", &ServiceSettings::startDelaySeconds, -1.0f, 600.0f},
+    {"loadDelaySeconds", &ServiceSettings::loadDelaySeconds, 0.0f, 600.0f},
+    {"fillRate", &ServiceSettings::fillRate, 0.0f, 1.0f},
+};
+
+template <typename T, size_t N>
+const T* Find(const T (&table)[N], std::string_view name) {
+    for (const T& t : table)
+        if (name == t.name) return &t;
+    return nullptr;
+}
+
 }  // namespace
 
 const char* ConsentDialogName(ConsentDialogState state) {
-    switch (state) {
-        case ConsentDialogState::Applies:
-            return "applies";
-        case ConsentDialogState::DoesNotApply:
-            return "does_not_apply";
-        case ConsentDialogState::Unknown:
-            break;
-    }
-    return "unknown";
+    return NameIn(kConsentDialogs, state, "unknown");
 }
 
 const char* ReachabilityName(Reachability reachability) {
-    switch (reachability) {
-        case Reachability::ViaCarrierData:
-            return "carrier";
-        case Reachability::ViaLocalAreaNetwork:
-            return "wifi";
-        case Reachability::NotReachable:
-            break;
-    }
-    return "none";
+    return NameIn(kReachabilities, reachability, "none");
 }
 
 bool ReadServiceSettings(std::string_view json, ServiceSettings& s) {
@@ -82,45 +136,15 @@ bool ReadServiceSettings(std::string_view json, ServiceSettings& s) {
     }
     for (const auto& [key, value] : root.items()) {
         const char* k = key.c_str();
-        if (key == "sdkKey")
-            ReadText(value, k, s.sdkKey, IsKeyText, 86, "86 letters, digits, '-' or '_'");
-        else if (key == "bannerAdUnitId")
-            ReadText(value, k, s.bannerAdUnitId, IsHex, 16, "16 hexadecimal digits");
-        else if (key == "interstitialAdUnitId")
-            ReadText(value, k, s.interstitialAdUnitId, IsHex, 16, "16 hexadecimal digits");
-        else if (key == "rewardedAdUnitId")
-            ReadText(value, k, s.rewardedAdUnitId, IsHex, 16, "16 hexadecimal digits");
-        else if (key == "attributionDevKey")
-            ReadText(value, k, s.attributionDevKey, nullptr, 0, "a non-empty string");
-        else if (key == "attributionAppId")
-            ReadText(value, k, s.attributionAppId, nullptr, 0, "a non-empty string");
-        else if (key == "startDelaySeconds")
-            ReadNumber(value, k, s.startDelaySeconds, -1.0f, 600.0f);
-        else if (key == "loadDelaySeconds")
-            ReadNumber(value, k, s.loadDelaySeconds, 0.0f, 600.0f);
-        else if (key == "fillRate")
-            ReadNumber(value, k, s.fillRate, 0.0f, 1.0f);
-        else if (key == "consentDialog") {
-            const std::string v = value.is_string() ? value.get<std::string>() : "";
-            if (v == "applies")
-                s.consentDialog = ConsentDialogState::Applies;
-            else if (v == "does_not_apply")
-                s.consentDialog = ConsentDialogState::DoesNotApply;
-            else if (v == "unknown")
-                s.consentDialog = ConsentDialogState::Unknown;
-            else
-                Bad(key, "not one of applies, does_not_apply, unknown");
-        } else if (key == "reachability") {
-            const std::string v = value.is_string() ? value.get<std::string>() : "";
-            if (v == "none")
-                s.reachability = Reachability::NotReachable;
-            else if (v == "carrier")
-                s.reachability = Reachability::ViaCarrierData;
-            else if (v == "wifi")
-                s.reachability = Reachability::ViaLocalAreaNetwork;
-            else
-                Bad(key, "not one of none, carrier, wifi");
-        } else
+        if (const TextSetting* t = Find(kTextSettings, key))
+            ReadText(value, k, s.*t->field, t->valid, t->length, t->form);
+        else if (const NumberSetting* n = Find(kNumberSettings, key))
+            ReadNumber(value, k, s.*n->field, n->lowest, n->highest);
+        else if (key == "consentDialog")
+            ReadChoice(value, k, s.consentDialog, kConsentDialogs);
+        else if (key == "reachability")
+            ReadChoice(value, k, s.reachability, kReachabilities);
+        else
             LogLine("settings", "unknown setting '" + key + "' ignored");
     }
     return true;
@@ -138,17 +162,11 @@ ServiceSettings LoadServiceSettings(const std::string& path) {
 }
 
 std::string ServiceSettingsJson(const ServiceSettings& s) {
-    const Json j = {{"sdkKey", s.sdkKey},
-                    {"bannerAdUnitId", s.bannerAdUnitId},
-                    {"interstitialAdUnitId", s.interstitialAdUnitId},
-                    {"rewardedAdUnitId", s.rewardedAdUnitId},
-                    {"attributionDevKey", s.attributionDevKey},
-                    {"attributionAppId", s.attributionAppId},
-                    {"startDelaySeconds", s.startDelaySeconds},
-                    {"loadDelaySeconds", s.loadDelaySeconds},
-                    {"fillRate", s.fillRate},
-                    {"consentDialog", ConsentDialogName(s.consentDialog)},
-                    {"reachability", ReachabilityName(s.reachability)}};
+    Json j = Json::object();
+    for (const TextSetting& t : kTextSettings) j[t.name] = s.*t.field;
+    for (const NumberSetting& n : kNumberSettings) j[n.name] = s.*n.field;
+    j["consentDialog"] = ConsentDialogName(s.consentDialog);
+    j["reachability"] = ReachabilityName(s.reachability);
     return j.dump(2);
 }
 

@@ -84,6 +84,17 @@ Vector3 HandsPoint(float height) {
     return Vector3(0, 1.04f, 0.49f) * (height / 1.7f);  // the carrying hands
 }
 
+FigureStyle PlayerStyle(bool carrying) {
+    FigureStyle look;
+    look.role = FigureRole::Player;
+    look.height = 1.75f;
+    look.shirt = kPlayerColor;
+    look.headwear = kPlayerColor;
+    look.trousers = {0.16f, 0.2f, 0.32f, 1};
+    look.carrying = carrying;
+    return look;
+}
+
 GameObject* AddFigure(GameObject& parent, std::string name, const FigureStyle& style) {
     GameObject* root = parent.GetWorld().CreateObject(std::move(name), &parent);
     const float k = style.height / 1.7f;

@@ -28,6 +28,9 @@ struct FigureStyle {
 // The player's colour: used by nothing else in the shop.
 inline constexpr Color kPlayerColor{0.93f, 0.16f, 0.24f, 1};
 
+// The player's look, in the shops (carrying its stack) and on the map (empty-handed).
+FigureStyle PlayerStyle(bool carrying);
+
 // A customer's look, picked from the palette by `seed` (the same seed, the same look).
 FigureStyle CustomerStyle(uint32_t seed, bool female);
 

@@ -16,10 +16,15 @@
 // full first shop brings about $900 a minute with its cashier and assistants. Shop 2 at
 // $2,500 is a few minutes of a full first shop: it comes after a good session there, once
 // the shelves (and, for a player who hires, the staff) are paid for. Area 2's ladders come
-// to $7,200 and $11,600 and it earns about twice as much, plus shop 1's passive income, so
-// shop 3 at $15,000 asks for a longer stay in shop 2 after it is bought out: the bot, which
-// hires everyone, opens shop 2 at 32 min and shop 3 at 52 min of a fresh game
+// to $7,200 and $11,600 and it earns about twice as much, plus shop 1's passive income ($12
+// a second with its cashier and eight assistants), so shop 3 asks for a longer stay in shop
+// 2 than the first shop took. At $15,000 the bot, which hires everyone, fills truck orders
+// and takes every rush, stayed only 18 min in shop 2 against 28 in shop 1; at $35,000 it
+// opens shop 2 at 27:41 and shop 3 at 52:19 of a fresh game, 25 min later, about ten of them
+// saving with shop 2 bought out while its trucks, rushes and upgrades still pay off
 // (bench/results/map.md). The buildings take what they show (Price equals UnlockPrice).
+#include <memory>
+
 #include "core/ShopLoader.h"
 #include "core/Tags.h"
 #include "map/MapBuildingControl.h"
@@ -46,7 +51,9 @@
 #include "player/PlayerController.h"
 #include "player/WalkingSoundManager.h"
 #include "progression/GeneralNotificationControl.h"
+#include "scenes/Figure.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Scenery.h"
 #include "scenes/Scenes.h"
 
 namespace sf {
@@ -61,15 +68,16 @@ constexpr float kPatchZ = 4.5f;
 
 struct Shop {
     int area;
-    const char* name;
+    const char* name;  // the object's name, as the map's code knows it
+    const char* sign;  // what the building says
     float x;
     int price;   // Price and UnlockPrice: see the opening comment
     Color open;  // the building's look once open
 };
 const Shop kShops[3] = {
-    {1, "Groccery", -20, 0, {0.35f, 0.8f, 0.45f, 1}},
-    {2, "Fashion", 0, 2500, {0.95f, 0.75f, 0.25f, 1}},
-    {3, "Electronic", 20, 15000, {0.55f, 0.45f, 0.9f, 1}},
+    {1, "Groccery", "GROCERY", -20, 0, {0.35f, 0.8f, 0.45f, 1}},
+    {2, "Fashion", "FASHION", 0, 2500, {0.95f, 0.75f, 0.25f, 1}},
+    {3, "Electronic", "ELECTRONICS", 20, 35000, {0.55f, 0.45f, 0.9f, 1}},
 };
 const Color kClosed{0.62f, 0.62f, 0.66f, 1};
 
@@ -116,6 +124,17 @@ void BuildGround(Scene& s) {
     for (float side : {-1.0f, 1.0f})
         SolidBox(s, root, "StreetEnd", {side * (kStreetHalfLength + 0.3f), 0, 2}, {0.6f, 1.2f, 13},
                  hedge);
+    // Looks only: a verge of trees and parked cars below the kerb, trees behind the hedges,
+    // so the grass the camera sees over the street is not one empty plane.
+    GameObject* scenery = Node(s, root, "Scenery", Vector3(0.0f));
+    const Color cars[] = {
+        {0.85f, 0.85f, 0.88f, 1}, {0.2f, 0.3f, 0.55f, 1}, {0.62f, 0.16f, 0.14f, 1}};
+    for (int i = 0; i < 8; ++i) {
+        const float x = -28.0f + 8.0f * static_cast<float>(i);
+        Tree(s, scenery, {x, 0, -7.0f}, i % 2 ? 0.9f : 1.1f);
+        if (i % 3 == 1) Car(s, scenery, {x + 4.0f, 0, -7.5f}, cars[i % 3]);
+    }
+    for (float x : {-10.0f, 10.0f, -29.0f, 29.0f}) Tree(s, scenery, {x, 0, 11.0f}, 1.2f);
 }
 
 MapBuildingControl* BuildBuilding(Scene& s, const Shop& shop, GameObject* root) {
@@ -131,7 +150,7 @@ MapBuildingControl* BuildBuilding(Scene& s, const Shop& shop, GameObject* root) 
                 {0.35f, 0.3f, 0.3f, 1}, {0, kBuildingSize.y + 0.2f, 0});
     AddLookPart(*go, "DoorLook", MeshShape::Box, {3, 2.6f, 0.1f}, {0.6f, 0.85f, 0.98f, 0.8f},
                 {0, 1.3f, front - 0.05f});
-    WorldText(s, go, "Sign", {0, 3.4f, front - 0.2f}, shop.name, 1.1f, {1, 1, 1, 1}, 10);
+    WorldText(s, go, "Sign", {0, 3.4f, front - 0.2f}, shop.sign, 1.1f, {1, 1, 1, 1}, 10);
 
     // The door: an open shop loads behind it half a second after the player walks in.
     GameObject* door = Node(s, go, "Door", {0, 0, front - 0.6f});
@@ -183,10 +202,7 @@ void BuildPlayer(Scene& s, Built& b) {
     auto* anim = figure->AddComponent<Animator>();
     anim->strideFrequency = 0.8f;
     controller->anim = anim;
-    AddLookPart(*figure, "Body", MeshShape::Capsule, {0.75f, 1.75f, 0.75f}, {0.2f, 0.75f, 0.45f, 1},
-                {0, 0.875f, 0});
-    AddLookPart(*figure, "Cap", MeshShape::Cylinder, {0.55f, 0.15f, 0.55f}, {0.95f, 0.3f, 0.25f, 1},
-                {0, 1.8f, 0});
+    AddFigure(*figure, "Body", PlayerStyle(false));
     player->AddComponent<WalkingSoundManager>()->isPlayer = true;
     auto* manager = player->AddComponent<PlayerMapManager>();
     manager->playerController = controller;
@@ -242,19 +258,20 @@ void BuildHud(Scene& s) {
 }
 
 Prefab PedestrianPrefab() {
-    return {"Pedestrian", [](GameObject& root) {
+    auto copies = std::make_shared<uint32_t>(0);  // each copy its own pair of looks
+    return {"Pedestrian", [copies](GameObject& root) {
                 auto* walker = root.AddComponent<MapCustomerController>();
                 auto* agent = root.AddComponent<NavMeshAgent>();
                 agent->speed = 3.5f;
                 agent->radius = 0.35f;
                 walker->agent = agent;
-                auto look = [&root](const char* name, float height, const Color& color) {
-                    GameObject* body = AddLookPart(root, name, MeshShape::Capsule,
-                                                   {0.7f, height, 0.7f}, color, {0, height / 2, 0});
+                // Two looks from the customers' palette; each pedestrian wears one.
+                const uint32_t copy = (*copies)++;
+                for (const bool female : {false, true}) {
+                    GameObject* body = AddFigure(root, female ? "LookB" : "LookA",
+                                                 CustomerStyle(copy * 2 + 101, female));
                     body->AddComponent<Animator>()->SetFloat("speed", 0);
-                };
-                look("LookA", 1.7f, {0.85f, 0.5f, 0.3f, 1});
-                look("LookB", 1.6f, {0.4f, 0.7f, 0.8f, 1});
+                }
             }};
 }
 

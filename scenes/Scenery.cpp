@@ -67,6 +67,8 @@ GameObject* Block(Scene& s, GameObject* root, const char* name, const Vector3& a
     return go;
 }
 
+}  // namespace
+
 void Tree(Scene& s, GameObject* root, const Vector3& at, float scale) {
     GameObject* tree =
         Block(s, root, "Tree", at, Vector3(0.3f, 1.6f, 0.3f) * scale, kTrunk, MeshShape::Cylinder);
@@ -81,8 +83,6 @@ void Car(Scene& s, GameObject* root, const Vector3& at, const Color& c) {
         ->GetComponent<Look>()
         ->castShadow = false;
 }
-
-}  // namespace
 
 void BuildScenery(Scene& s, GameObject* root) {
     GameObject* scenery = Node(s, root, "Scenery", Vector3(0.0f));

@@ -4,10 +4,16 @@
 // solid, and nothing the game reads.
 #pragma once
 
+#include "platform/Look.h"
 #include "platform/Scene.h"
 
 namespace sf {
 
 void BuildScenery(Scene& scene, GameObject* root);
+
+// Single pieces, for the map's street too: a tree (`scale` 1 is about 4 m tall) and a parked
+// car facing +z.
+void Tree(Scene& s, GameObject* root, const Vector3& at, float scale);
+void Car(Scene& s, GameObject* root, const Vector3& at, const Color& c);
 
 }  // namespace sf

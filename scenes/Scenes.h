@@ -13,5 +13,9 @@ void BuildMap(Scene& scene);
 int MapShopPrice(int area);
 // Registers every scene the game has so far with the world.
 void RegisterGameScenes(World& world);
+// Starts the game as the app does: the start-up scene with its services (consent, ads, the
+// timer), whose loader then opens the area played last, or scene `firstScene` when it is not
+// 0. False, after a line, when there is no such scene.
+bool StartGame(World& world, int firstScene = 0);
 
 }  // namespace sf

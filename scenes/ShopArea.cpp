@@ -358,14 +358,7 @@ void BuildPlayer(Scene& s, Built& b) {
     auto* anim = figure->AddComponent<Animator>();
     anim->strideFrequency = 0.8f;  // a footstep every 1.25 m
     controller->anim = anim;
-    FigureStyle look;
-    look.role = FigureRole::Player;
-    look.height = 1.75f;
-    look.shirt = kPlayerColor;
-    look.headwear = kPlayerColor;
-    look.trousers = {0.16f, 0.2f, 0.32f, 1};
-    look.carrying = true;  // the stack rides on the hands
-    AddFigure(*figure, "Body", look);
+    AddFigure(*figure, "Body", PlayerStyle(true));  // the stack rides on the hands
     player->AddComponent<WalkingSoundManager>()->isPlayer = true;
     // The stack is carried in front of the chest.
     b.player->SpawnPos = &Node(s, player, "StackBase", {0, 0.9f, 0.55f})->transform;

@@ -4,6 +4,7 @@
 #include "core/AreaLoader.h"
 #include "core/GameInitialParameters.h"
 #include "core/Keys.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
@@ -85,6 +86,22 @@ void RegisterGameScenes(World& world) {
     world.RegisterScene(2, "Area2", [](Scene& s) { BuildShopArea(s, Area2Design()); });
     world.RegisterScene(3, "Area3", [](Scene& s) { BuildShopArea(s, Area3Design()); });
     world.RegisterScene(4, "Map", BuildMap);
+}
+
+bool StartGame(World& world, int firstScene) {
+    if (!world.HasScene(firstScene)) {
+        LogLine("scene", "no scene with build index " + std::to_string(firstScene));
+        return false;
+    }
+    if (!world.LoadSceneNow(0)) return false;
+    if (firstScene == 0) return true;
+    // The loader has asked for the saved area, to load at the end of the first frame: this
+    // scene replaces it, and an area counts as the one the player is in.
+    AreaLoader* loader = AreaLoader::instance;
+    if (loader && firstScene >= 1 && firstScene <= 3)
+        loader->currentArea = loader->previousArea = firstScene;
+    world.LoadScene(firstScene);
+    return true;
 }
 
 }  // namespace sf

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/AreaLoader.h"
-#include "core/Constants.h"
+#include "core/Keys.h"
 #include "money/CashManager.h"
 #include "money/ExplodeCash.h"
 #include "platform/Inspector.h"
@@ -102,68 +102,65 @@ void AdsManager::LoadRewardedVideo() {
 }
 
 void AdsManager::CollectGarbage() {
-    // The scene loader's memory clean-up comes with the scene flow; nothing to free here.
+    // The ad is about to take memory of its own: give back what the game has freed.
+    GetWorld().GetServices().GetDevice().ReleaseFreeMemory();
 }
 
 void AdsManager::ReleaseJoystick() {
     if (JoyStickController::Instance) JoyStickController::Instance->Release();
 }
 
-void AdsManager::ShowInterstitial(adPlacements placement) {
+void AdsManager::ShowFullScreen(adType kind, adPlacements placement) {
     currentAdPlacement = placement;
     currentAdStatus = adStatus::start;
-    const std::string_view kind = AdTypeName(adType::interstitial);
+    const std::string_view name = AdTypeName(kind);
     const std::string_view where = AdPlacementName(placement);
-    if (AnalyticsManager::instance) AnalyticsManager::instance->SendVideoAdsAvailable(kind, where);
-    if (!isInterstitialAvailable()) return;
+    if (AnalyticsManager::instance) AnalyticsManager::instance->SendVideoAdsAvailable(name, where);
+    const bool interstitial = kind == adType::interstitial;
+    if (!(interstitial ? isInterstitialAvailable() : isRewardedAvailable())) return;
     CollectGarbage();
     ReleaseJoystick();
     if (AnalyticsManager::instance)
-        AnalyticsManager::instance->SendVideoAdsStarted(kind, where, AdStatusName(adStatus::start));
-    Ads(*this).Show(AdFormat::Interstitial, where);
+        AnalyticsManager::instance->SendVideoAdsStarted(name, where, AdStatusName(adStatus::start));
+    Ads(*this).Show(interstitial ? AdFormat::Interstitial : AdFormat::Rewarded, where);
     displayingAds = true;
 }
 
-void AdsManager::InterstitailAdsNotAvailable(adPlacements placement) {
+void AdsManager::NotAvailable(adType kind, adPlacements placement) {
     currentAdPlacement = placement;
     if (AnalyticsManager::instance)
-        AnalyticsManager::instance->SendVideoAdsAvailable(AdTypeName(adType::interstitial),
+        AnalyticsManager::instance->SendVideoAdsAvailable(AdTypeName(kind),
                                                           AdPlacementName(placement));
+}
+
+void AdsManager::ShowInterstitial(adPlacements placement) {
+    ShowFullScreen(adType::interstitial, placement);
+}
+
+void AdsManager::InterstitailAdsNotAvailable(adPlacements placement) {
+    NotAvailable(adType::interstitial, placement);
 }
 
 void AdsManager::ShowRewardedVideo(adPlacements placement, GameObject* target) {
     MoneySpawnTarget = target;
     collectedRewardedVideoReward = false;
-    currentAdPlacement = placement;
-    currentAdStatus = adStatus::start;
-    const std::string_view kind = AdTypeName(adType::rewarded);
-    const std::string_view where = AdPlacementName(placement);
-    if (AnalyticsManager::instance) AnalyticsManager::instance->SendVideoAdsAvailable(kind, where);
     // A countdown in progress is abandoned; the interval stays spent until an ad closes.
     if (AdCanvasControl::Instance) AdCanvasControl::Instance->DisablePanel();
-    if (!isRewardedAvailable()) return;
-    CollectGarbage();
-    ReleaseJoystick();
-    if (AnalyticsManager::instance)
-        AnalyticsManager::instance->SendVideoAdsStarted(kind, where, AdStatusName(adStatus::start));
-    Ads(*this).Show(AdFormat::Rewarded, where);
-    displayingAds = true;
+    ShowFullScreen(adType::rewarded, placement);
 }
 
 void AdsManager::rewardedVideoNotAvailable(adPlacements placement) {
-    currentAdPlacement = placement;
-    if (AnalyticsManager::instance)
-        AnalyticsManager::instance->SendVideoAdsAvailable(AdTypeName(adType::rewarded),
-                                                          AdPlacementName(placement));
+    NotAvailable(adType::rewarded, placement);
 }
 
 int AdsManager::CashRewardAmount(World& world) {
     const SaveStore& saves = world.GetServices().Saves();
     const PrefStore& prefs = world.GetServices().Prefs();
-    int shelves = saves.GetInt(Constants::AreaKey(Constants::unlockNum, 1), 0) + 1;
+    const KeySpec& bought = Keys::ShelvesBought;
+    int shelves = saves.GetInt(bought.For(1), bought.Int()) + 1;
     for (int area = 2; area <= 3; ++area)
-        if (prefs.GetInt(Constants::AreaKey(Constants::Area, area)) == 1)
-            shelves += saves.GetInt(Constants::AreaKey(Constants::unlockNum, area), 0) + 1;
+        if (prefs.GetInt(Keys::AreaOpened.For(area)) == 1)
+            shelves += saves.GetInt(bought.For(area), bought.Int()) + 1;
     return std::max(100, 50 * shelves);
 }
 
@@ -199,10 +196,10 @@ void AdsManager::OnAdEvent(const AdEvent& e) {
             }
             break;
         case AdFormat::Interstitial:
-            OnInterstitialEvent(e);
+            OnFullScreenEvent(adType::interstitial, e);
             break;
         case AdFormat::Rewarded:
-            OnRewardedEvent(e);
+            OnFullScreenEvent(adType::rewarded, e);
             break;
         case AdFormat::Count:
             break;
@@ -219,82 +216,68 @@ void AdsManager::Outcome(adType kind, adStatus status) {
 void AdsManager::Hidden(adType kind) {
     if (currentAdStatus == adStatus::start) Outcome(kind, adStatus::watched);
     if (TimerManager::instance) TimerManager::instance->ResetTimer();
+    Load(kind);
+    displayingAds = false;
+}
+
+void AdsManager::Load(adType kind) {
     if (kind == adType::interstitial)
         LoadInterstitials();
     else
         LoadRewardedVideo();
-    displayingAds = false;
 }
 
-void AdsManager::OnInterstitialEvent(const AdEvent& e) {
+void AdsManager::RetryLoad(adType kind) {
+    float seconds = kRewardedRetrySeconds;
+    if (kind == adType::interstitial) {
+        // Back off: 2, 4, 8, 16, 32, 64 s, then 64 s for every further failure.
+        ++intrestitialRetryAttempt;
+        seconds = static_cast<float>(1 << std::min(kLongestBackOffPower, intrestitialRetryAttempt));
+    }
+    GetWorld().Tweens().DelayedCall(seconds, [this, kind] { Load(kind); }).SetLink(this);
+}
+
+void AdsManager::OnFullScreenEvent(adType kind, const AdEvent& e) {
     switch (e.type) {
         case AdEventType::Loaded:
-            intrestitialRetryAttempt = 0;
+            if (kind == adType::interstitial) intrestitialRetryAttempt = 0;
             break;
-        case AdEventType::LoadFailed: {
-            // Back off: 2, 4, 8, 16, 32, 64 s, then 64 s for every further failure.
-            ++intrestitialRetryAttempt;
-            const int power = std::min(kLongestBackOffPower, intrestitialRetryAttempt);
-            GetWorld()
-                .Tweens()
-                .DelayedCall(static_cast<float>(1 << power), [this] { LoadInterstitials(); })
-                .SetLink(this);
+        case AdEventType::LoadFailed:
+            RetryLoad(kind);
             displayingAds = false;
             break;
-        }
         case AdEventType::DisplayFailed:
-            LoadInterstitials();
+            Load(kind);
             displayingAds = false;
             break;
         case AdEventType::Clicked:
-            if (currentAdStatus == adStatus::start)
-                Outcome(adType::interstitial, adStatus::clicked);
+            if (currentAdStatus == adStatus::start) Outcome(kind, adStatus::clicked);
             break;
         case AdEventType::Hidden:
-            Hidden(adType::interstitial);
+            Hidden(kind);
+            break;
+        case AdEventType::RewardReceived:
+            if (kind == adType::rewarded) GiveReward();
             break;
         default:
             break;
     }
 }
 
-void AdsManager::OnRewardedEvent(const AdEvent& e) {
-    switch (e.type) {
-        case AdEventType::LoadFailed:
-            GetWorld()
-                .Tweens()
-                .DelayedCall(kRewardedRetrySeconds, [this] { LoadRewardedVideo(); })
-                .SetLink(this);
-            displayingAds = false;
+void AdsManager::GiveReward() {
+    collectedRewardedVideoReward = true;
+    displayingAds = false;
+    // The reward belongs to the placement, never to whoever asked.
+    switch (currentAdPlacement) {
+        case adPlacements::cash_reward:
+            GiveCashReward();
             break;
-        case AdEventType::DisplayFailed:
-            LoadRewardedVideo();
-            displayingAds = false;
+        case adPlacements::cash_multiplier:
+            if (LevelUpBonusPanelControl::Instance)
+                LevelUpBonusPanelControl::Instance->GiveClaim2X();
             break;
-        case AdEventType::Clicked:
-            if (currentAdStatus == adStatus::start) Outcome(adType::rewarded, adStatus::clicked);
-            break;
-        case AdEventType::Hidden:
-            Hidden(adType::rewarded);
-            break;
-        case AdEventType::RewardReceived:
-            collectedRewardedVideoReward = true;
-            displayingAds = false;
-            // The reward belongs to the placement, never to whoever asked.
-            switch (currentAdPlacement) {
-                case adPlacements::cash_reward:
-                    GiveCashReward();
-                    break;
-                case adPlacements::cash_multiplier:
-                    if (LevelUpBonusPanelControl::Instance)
-                        LevelUpBonusPanelControl::Instance->GiveClaim2X();
-                    break;
-                case adPlacements::rush_hour:
-                    rushHourReward.Invoke();
-                    break;
-                default:
-                    break;
-            }
+        case adPlacements::rush_hour:
+            rushHourReward.Invoke();
             break;
         default:
             break;

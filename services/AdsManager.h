@@ -62,11 +62,16 @@ private:
     void InitAdSdk();
     void LoadAds();
     void LoadInterstitials();
+    // Reports the request and, if an ad of that kind is ready, puts it on screen.
+    void ShowFullScreen(adType kind, adPlacements placement);
+    void NotAvailable(adType kind, adPlacements placement);
     void OnAdEvent(const AdEvent& e);
-    void OnInterstitialEvent(const AdEvent& e);
-    void OnRewardedEvent(const AdEvent& e);
+    void OnFullScreenEvent(adType kind, const AdEvent& e);
     void Outcome(adType kind, adStatus status);
     void Hidden(adType kind);
+    void Load(adType kind);
+    void RetryLoad(adType kind);  // after a failed load, once its wait is over
+    void GiveReward();            // the reward of the placement shown
     void ReleaseJoystick();
     void CollectGarbage();
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/Constants.h"
+#include "core/Keys.h"
 #include "platform/Inspector.h"
 #include "platform/Services.h"
 #include "services/AdsManager.h"
@@ -69,10 +69,10 @@ bool AnalyticsManager::ConnectionValue() const {
     return r == Reachability::ViaCarrierData || r == Reachability::ViaLocalAreaNetwork;
 }
 
-int AnalyticsManager::SumOverAreas(std::string_view stem) const {
+int AnalyticsManager::SumOverAreas(const KeySpec& key) const {
     const SaveStore& saves = GetWorld().GetServices().Saves();
     int sum = 0;
-    for (int area = 1; area <= 3; ++area) sum += saves.GetInt(Constants::AreaKey(stem, area), 0);
+    for (int area = 1; area <= 3; ++area) sum += saves.GetInt(key.For(area), key.Int());
     return sum;
 }
 
@@ -85,25 +85,23 @@ void AnalyticsManager::SendShelfUnlock(int AreaIndex, ShelfType shelfType, int S
     // Read when the event is built: the purchase has been saved, so the first shelf is 1.
     const AnalyticsParam p[] = {{"shop_number", AreaIndex},
                                 {"shelf_type", static_cast<int32_t>(shelfType)},
-                                {"shelf_unlock_index", SumOverAreas(Constants::unlockNum)},
+                                {"shelf_unlock_index", SumOverAreas(Keys::ShelvesBought)},
                                 {"shelf_unlock_price", ShelfUnlockPrice}};
     SendEvent("shelf_unlock", p);
 }
 
 void AnalyticsManager::SendAssitantUnlock(int AreaIndex, ShelfType shelfType,
                                           int AssistantUnlockprice) {
-    const AnalyticsParam p[] = {
-        {"shop_number", AreaIndex},
-        {"shelf_type", static_cast<int32_t>(shelfType)},
-        {"assistant_unlock_index", SumOverAreas(Constants::numberOfAssitantUnlocked)},
-        {"assistant_unlock_price", AssistantUnlockprice}};
+    const AnalyticsParam p[] = {{"shop_number", AreaIndex},
+                                {"shelf_type", static_cast<int32_t>(shelfType)},
+                                {"assistant_unlock_index", SumOverAreas(Keys::AssistantsUnlocked)},
+                                {"assistant_unlock_price", AssistantUnlockprice}};
     SendEvent("assitant_unlock", p);
 }
 
 void AnalyticsManager::SendShopUnlock(int AreaIndex) {
-    const AnalyticsParam p[] = {
-        {"shop_number", AreaIndex},
-        {"assistant_unlocked", SumOverAreas(Constants::numberOfAssitantUnlocked)}};
+    const AnalyticsParam p[] = {{"shop_number", AreaIndex},
+                                {"assistant_unlocked", SumOverAreas(Keys::AssistantsUnlocked)}};
     SendEvent("area_unlock", p);
 }
 
@@ -116,29 +114,26 @@ void AnalyticsManager::SendVideoAdsAvailable(std::string_view _adType,
         result = ads && ads->isInterstitialAvailable() ? "success" : "not_available";
     else if (_adType == AdTypeName(adType::rewarded))
         result = ads && ads->isRewardedAvailable() ? "success" : "not_available";
-    const AnalyticsParam p[] = {{"ad_type", _adType},
-                                {"placement", adPlacement},
-                                {"result", result},
-                                {"connection", ConnectionValue()}};
-    SendEvent("video_ads_available", p);
+    SendAdEvent("video_ads_available", _adType, adPlacement, result);
 }
 
 void AnalyticsManager::SendVideoAdsStarted(std::string_view adType, std::string_view adPlacement,
                                            std::string_view adResult) {
-    const AnalyticsParam p[] = {{"ad_type", adType},
-                                {"placement", adPlacement},
-                                {"result", adResult},
-                                {"connection", ConnectionValue()}};
-    SendEvent("video_ads_started", p);
+    SendAdEvent("video_ads_started", adType, adPlacement, adResult);
 }
 
 void AnalyticsManager::SendVideoAdsWatch(std::string_view _adType, std::string_view adPlacement,
                                          std::string_view adResult) {
-    const AnalyticsParam p[] = {{"ad_type", _adType},
+    SendAdEvent("video_ads_watch", _adType, adPlacement, adResult);
+}
+
+void AnalyticsManager::SendAdEvent(std::string_view name, std::string_view adType,
+                                   std::string_view adPlacement, std::string_view result) {
+    const AnalyticsParam p[] = {{"ad_type", adType},
                                 {"placement", adPlacement},
-                                {"result", adResult},
+                                {"result", result},
                                 {"connection", ConnectionValue()}};
-    SendEvent("video_ads_watch", p);
+    SendEvent(name, p);
 }
 
 void AnalyticsManager::Inspect(Inspector& v) {

@@ -14,6 +14,7 @@
 namespace sf {
 
 class DataManager;
+struct KeySpec;
 
 class AnalyticsManager : public Singleton<AnalyticsManager> {
 public:
@@ -53,7 +54,10 @@ private:
     void InitCallback();
     void OnHideGame(bool shown);
     bool ConnectionValue() const;
-    int SumOverAreas(std::string_view stem) const;
+    // The four parameters every "video_ads_…" event carries.
+    void SendAdEvent(std::string_view name, std::string_view adType, std::string_view adPlacement,
+                     std::string_view result);
+    int SumOverAreas(const KeySpec& key) const;
 
     bool socialInitialised_ = false;
 };

@@ -1,6 +1,6 @@
 #include "services/GDPRControl.h"
 
-#include "core/Constants.h"
+#include "core/Keys.h"
 #include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -21,7 +21,7 @@ void GDPRControl::Awake() {
 
 void GDPRControl::OnEnable() {
     // Settled on an earlier run: the loading screen need not wait for the ad service.
-    if (GetWorld().GetServices().Prefs().GetInt(Constants::GDPRAccepted) == 1) GDPRApplied = true;
+    if (GetWorld().GetServices().Prefs().GetInt(Keys::GDPRAccepted.Name()) == 1) GDPRApplied = true;
 }
 
 void GDPRControl::Start() {
@@ -69,7 +69,7 @@ void GDPRControl::OnStartedCallbackMissing() {
 void GDPRControl::Decide(bool offline) {
     decided_ = true;
     PrefStore& prefs = GetWorld().GetServices().Prefs();
-    const bool settledBefore = prefs.HasKey(Constants::GDPRAccepted);
+    const bool settledBefore = prefs.HasKey(Keys::GDPRAccepted.Name());
     bool show = false;
     if (offline) {
         // Without internet we cannot know where the player is: ask, as if the rules applied.
@@ -82,16 +82,16 @@ void GDPRControl::Decide(bool offline) {
         EnablePanel();
         return;
     }
-    if (!settledBefore) prefs.SetInt(Constants::GDPRAccepted, 1);
+    if (!settledBefore) prefs.SetInt(Keys::GDPRAccepted.Name(), 1);
     GDPRApplied = true;
     OnGDPRVerified.Invoke();
 }
 
 void GDPRControl::OnGDPRAcceptButtonPressed() {
     Services& services = GetWorld().GetServices();
-    if (!services.Prefs().HasKey(Constants::GDPRAccepted)) {
+    if (!services.Prefs().HasKey(Keys::GDPRAccepted.Name())) {
         services.Ads().SetHasUserConsent(true);
-        services.Prefs().SetInt(Constants::GDPRAccepted, 1);
+        services.Prefs().SetInt(Keys::GDPRAccepted.Name(), 1);
     }
     if (GDPRPanel) GDPRPanel->SetActive(false);
     GDPRApplied = true;

@@ -1,7 +1,7 @@
 #include "services/SettingsPanelManager.h"
 
-#include "core/Constants.h"
 #include "core/DataManager.h"
+#include "core/Keys.h"
 #include "platform/Inspector.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
@@ -38,10 +38,11 @@ void SettingsPanelManager::OpenSettingsPanel() {
 void SettingsPanelManager::ButtonState() {
     const PrefStore& prefs = GetWorld().GetServices().Prefs();
     if (SoundButtonToggleImage)
-        SoundButtonToggleImage->sprite = prefs.GetInt(Constants::Sound) != 0 ? OffSprite : OnSprite;
+        SoundButtonToggleImage->sprite =
+            prefs.GetInt(Keys::Sound.Name()) != 0 ? OffSprite : OnSprite;
     if (HapticButtonToggleImage)
         HapticButtonToggleImage->sprite =
-            prefs.GetInt(Constants::Haptic) != 0 ? OffSprite : OnSprite;
+            prefs.GetInt(Keys::Haptic.Name()) != 0 ? OffSprite : OnSprite;
     if (GDPRControl::Instance && !GDPRControl::Instance->IsGDPRApplies && PrivacyButton)
         PrivacyButton->SetActive(false);
 }
@@ -50,11 +51,11 @@ void SettingsPanelManager::OnSettingsButtonPressed() {
     if (HapticManager::instance) HapticManager::instance->PlayHaptic(HapticType::MediumImpact);
     if (player) player->canMove = false;
     PrefStore& prefs = GetWorld().GetServices().Prefs();
-    if (prefs.GetInt(Constants::Sound) != 0) {
-        prefs.SetInt(Constants::Sound, 0);
+    if (prefs.GetInt(Keys::Sound.Name()) != 0) {
+        prefs.SetInt(Keys::Sound.Name(), 0);
         if (AudioManager::Instance) AudioManager::Instance->PlaySFX(SFXType::ButtonSound, 1);
     } else {
-        prefs.SetInt(Constants::Sound, 1);
+        prefs.SetInt(Keys::Sound.Name(), 1);
     }
     ButtonState();
 }
@@ -62,11 +63,11 @@ void SettingsPanelManager::OnSettingsButtonPressed() {
 void SettingsPanelManager::OnHapticButtonPressed() {
     if (AudioManager::Instance) AudioManager::Instance->PlaySFX(SFXType::ButtonSound, 1);
     PrefStore& prefs = GetWorld().GetServices().Prefs();
-    if (prefs.GetInt(Constants::Haptic) != 0) {
-        prefs.SetInt(Constants::Haptic, 0);
+    if (prefs.GetInt(Keys::Haptic.Name()) != 0) {
+        prefs.SetInt(Keys::Haptic.Name(), 0);
         if (HapticManager::instance) HapticManager::instance->PlayHaptic(HapticType::MediumImpact);
     } else {
-        prefs.SetInt(Constants::Haptic, 1);
+        prefs.SetInt(Keys::Haptic.Name(), 1);
     }
     ButtonState();
 }

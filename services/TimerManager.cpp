@@ -1,6 +1,6 @@
 #include "services/TimerManager.h"
 
-#include "core/Constants.h"
+#include "core/Keys.h"
 #include "platform/Inspector.h"
 #include "platform/Services.h"
 #include "services/AdCanvasControl.h"
@@ -14,7 +14,7 @@ float TimerManager::Now() const {
 
 void TimerManager::OnEnable() {
     recordedTime = Now();
-    LevelPlayTime = GetWorld().GetServices().Prefs().GetFloat(Constants::LevelPlayTime);
+    LevelPlayTime = GetWorld().GetServices().Prefs().GetFloat(Keys::LevelPlayTime.Name());
     recordedLevelStartTime = Now();
 }
 
@@ -69,7 +69,7 @@ void TimerManager::ResetLevelPlayTime() {
 void TimerManager::SavePlayTime() {
     IncreaseLevelPlayTime();
     recordedLevelStartTime = Now();  // the stretch just added is not counted twice
-    GetWorld().GetServices().Prefs().SetFloat(Constants::LevelPlayTime, LevelPlayTime);
+    GetWorld().GetServices().Prefs().SetFloat(Keys::LevelPlayTime.Name(), LevelPlayTime);
 }
 
 void TimerManager::OnApplicationPause(bool paused) {
@@ -77,7 +77,7 @@ void TimerManager::OnApplicationPause(bool paused) {
         SavePlayTime();
         return;
     }
-    LevelPlayTime = GetWorld().GetServices().Prefs().GetFloat(Constants::LevelPlayTime);
+    LevelPlayTime = GetWorld().GetServices().Prefs().GetFloat(Keys::LevelPlayTime.Name());
     recordedLevelStartTime = Now();
 }
 

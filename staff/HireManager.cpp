@@ -15,6 +15,7 @@
 #include "platform/Tween.h"
 #include "platform/World.h"
 #include "platform/ui/Image.h"
+#include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
 #include "staff/AssistantUpdateManager.h"
@@ -93,6 +94,8 @@ void HireManager::UnlockAssitant(GameObject* assistant, ShelfType shelfType) {
     if (assistant) UnlockedAssistanceManager(assistant);
     d->ReduceSpawnTime(kFewerSecondsPerHire);
     if (SaveManager::Instance) SaveManager::Instance->SaveData();
+    if (AnalyticsManager::instance)
+        AnalyticsManager::instance->SendAssitantUnlock(d->areaNumber, shelfType, price);
 }
 
 void HireManager::UnlockedAssistanceManager(GameObject* assistant) {

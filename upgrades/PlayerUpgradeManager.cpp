@@ -1,5 +1,7 @@
 #include "upgrades/PlayerUpgradeManager.h"
 
+#include "services/TimerManager.h"
+
 #include "core/Keys.h"
 
 #include <string_view>
@@ -277,7 +279,13 @@ void PlayerUpgradeManager::LevelUpgrade() {
 
 void PlayerUpgradeManager::UpdateLevelWithBonus(float delay) {
     ShouldUpdateLevel = false;
+    TimerManager* timer = TimerManager::instance;
+    if (timer) timer->IncreaseLevelPlayTime();  // the level just finished
     currentLevel += 1;
+    if (timer) {
+        timer->ResetLevelPlayTime();
+        timer->RecordLevelStartTime();
+    }
     currentProductNumber = 0;
     maxProductNumber = currentLevel * 25;
     GetWorld()

@@ -54,7 +54,8 @@ void RewardedButtonControl::ShowRewardedVideo() {
     }
     if (AudioManager::Instance) AudioManager::Instance->PlaySFX(SFXType::ButtonSound, 1);
     if (HapticManager::instance) HapticManager::instance->PlayHaptic(HapticType::LightImpact);
-    RewardedAds::ShowRewardedVideo(world, adPlacements::cash_reward);
+    RewardedAds::ShowRewardedVideo(world, adPlacements::cash_reward,
+                                   gameObject);  // the burst starts here
 }
 
 bool RewardedButtonControl::AdReady() const {

@@ -152,10 +152,11 @@ bool DesktopApp::Start(const DesktopOptions& options) {
     glfwGetFramebufferSize(window_, &fw, &fh);
     world_->screen.width = std::max(1, fw);
     world_->screen.height = std::max(1, fh);
-    if (!world_->LoadSceneNow(options.scene)) {
-        LogLine("shopfloor", "there is no scene " + std::to_string(options.scene));
-        return false;
-    }
+    // The benchmark draws the shop alone; everything else starts as the app does. Either
+    // says so when there is no such scene.
+    const bool loaded =
+        options.bareScene ? world_->LoadSceneNow(options.scene) : StartGame(*world_, options.scene);
+    if (!loaded) return false;
     if (options.showFrameRate) DisplayFrameRate::ShowIn(*world_);
     ReportScene();
     last_ = std::chrono::steady_clock::now();

@@ -32,7 +32,8 @@ struct DesktopOptions {
     std::string dataDir;        // empty: the usual data folder (SHOPFLOOR_DATA_DIR, XDG)
     bool memoryStores = false;  // keep nothing on disk (the benchmark)
     double frameTime = 0;       // > 0: every frame advances this many seconds (tests)
-    int scene = 0;              // loaded first; the start-up scene moves on to the saved area
+    int scene = 0;              // after the start-up scene; 0: the saved area
+    bool bareScene = false;     // load `scene` alone, without the start-up scene (the benchmark)
     int samples = 0;            // multisampling
     bool vsync = true;
     bool finishFrames = false;  // wait for each frame's drawing to end (the benchmark)

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         cli.add_option("--screenshot-dir", options.screenshotDir, "where F12 writes screenshots");
     cli.add_flag("--fps", options.showFrameRate, "show the frame-time readout (upper right)");
     cli.add_option("--scene", options.scene,
-                   "scene to load first (build index; 0 goes to the saved area)");
+                   "scene to open after the start-up scene (build index; 0: the saved area)");
     cli.add_flag("--bench", bench,
                  "drawing benchmark: area 1, every shelf, 30 customers; JSON on stdout");
     cli.add_option("--bench-frames", benchFrames, "frames the benchmark measures")
@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     options.vsync = !noVsync;
     if (bench) {
         options.scene = 1;
+        options.bareScene = true;     // the shop alone: no consent panel, no ads over it
         options.memoryStores = true;  // never touches the player's saves
         options.vsync = false;
         options.finishFrames = true;

@@ -131,7 +131,7 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
     }
     const double gameHours = elapsed > 0 ? elapsed / 3600 : 1;
     const auto* ads = dynamic_cast<const LocalAdService*>(&w.GetServices().Ads());
-    const int interstitials = ads ? ads->Shown(AdFormat::Interstitial) : 0;
+    const int interstitials = ads ? ads->Shows(AdFormat::Interstitial) : 0;
     const int rewarded = o.bot ? bot.RewardedWatched() : 0;
     report["ads"] = {{"consentAccepted", o.bot ? bot.ConsentAccepted() : 0},
                      {"interstitialsShown", interstitials},

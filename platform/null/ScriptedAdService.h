@@ -3,21 +3,17 @@
 // and closes. Every outcome is a queued callback, as from a real service.
 #pragma once
 
-#include <array>
-#include <string>
-
-#include "platform/Ads.h"
+#include "platform/SlottedAdService.h"
 
 namespace sf {
 
-class ScriptedAdService : public AdService {
+class ScriptedAdService : public SlottedAdService {
 public:
-    // Error codes carried by the failure callbacks.
-    static constexpr int kErrorNotStarted = -1;
+    // Error codes of its own failure callbacks (the shared ones come from the base).
     static constexpr int kErrorNoFill = -2;    // a load failed by setting
-    static constexpr int kErrorNotReady = -3;  // shown without a loaded ad
-    static constexpr int kErrorBusy = -4;      // shown while another ad is on screen
     static constexpr int kErrorScripted = -5;  // a display failed by setting
+
+    ScriptedAdService() : SlottedAdService(kErrorNoFill) {}
 
     // The script; changes apply to calls made after them.
     int startFrames = 1;        // pumps from Initialise to Started
@@ -33,57 +29,22 @@ public:
     void SetNoFill(AdFormat format, bool fail);
 
     void Initialise(std::string_view sdkKey) override;
-    bool IsInitialised() const override { return initialised_; }
-    void SetHasUserConsent(bool consent) override { hasUserConsent_ = consent; }
-    void SetIsAgeRestrictedUser(bool restricted) override { ageRestricted_ = restricted; }
     void Load(AdFormat format) override;
-    bool IsReady(AdFormat format) const override;
     void Show(AdFormat format, std::string_view placement) override;
-    void HideBanner() override { bannerShown_ = false; }
 
     // The player's side of the ad on screen.
     void Click();
     void Close(bool earnedReward = true);
 
-    // What happened, for tests.
-    bool IsShowing() const { return showing_; }
-    AdFormat ShowingFormat() const { return showingFormat_; }
-    const std::string& ShowingPlacement() const { return showingPlacement_; }
-    bool IsBannerShown() const { return bannerShown_; }
-    bool HasUserConsent() const { return hasUserConsent_; }
-    bool IsAgeRestrictedUser() const { return ageRestricted_; }
-    int LoadRequests(AdFormat format) const { return Slot(format).loadRequests; }
-    int Shows(AdFormat format) const { return Slot(format).shows; }
-
 protected:
     void Advance() override;
+    bool Fills(AdFormat format) override { return !failLoads_[static_cast<size_t>(format)]; }
 
 private:
-    enum class State : uint8_t { Empty, Loading, Ready };
-    struct AdSlot {
-        State state = State::Empty;
-        int framesLeft = 0;
-        bool failLoads = false;
-        int loadRequests = 0;
-        int shows = 0;
-    };
-    static bool Valid(AdFormat format);
-    AdSlot& Slot(AdFormat format) { return slots_[static_cast<size_t>(format)]; }
-    const AdSlot& Slot(AdFormat format) const { return slots_[static_cast<size_t>(format)]; }
-    void FinishStart();
-    void FinishLoad(AdFormat format);
-    void PostFor(AdEventType type, AdFormat format, std::string placement = {}, int error = 0);
-
-    std::array<AdSlot, static_cast<size_t>(AdFormat::Count)> slots_{};
+    bool failLoads_[static_cast<size_t>(AdFormat::Count)] = {};
+    long pumps_ = 0;            // the clock of the loads
     int startFramesLeft_ = -1;  // -1: not asked to start
-    bool initialised_ = false;
-    bool hasUserConsent_ = false;
-    bool ageRestricted_ = false;
-    bool showing_ = false;
-    AdFormat showingFormat_ = AdFormat::Interstitial;
-    std::string showingPlacement_;
     int showFramesLeft_ = 0;
-    bool bannerShown_ = false;
 };
 
 }  // namespace sf

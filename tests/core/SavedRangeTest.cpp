@@ -3,6 +3,7 @@
 // line per key naming the value and what is used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "player/PlayerManager.h"
 #include "scenes/Scenes.h"
 #include "staff/AssistantUpdateManager.h"
+#include "tests/services/ServicesFixture.h"
 
 namespace sf {
 namespace {
@@ -81,6 +83,39 @@ TEST(SavedRanges, ADamagedSaveStartsASoundShopWithOneLinePerKey) {
         int seen = 0;
         for (const std::string& l : log.lines) seen += l == line;
         EXPECT_EQ(seen, 1) << line;
+    }
+}
+
+// The services read their preferences through the table too: a damaged play time starts from
+// nothing, and a consent flag past 1 still counts as settled, each with one line.
+TEST(SavedRanges, TheServicesDamagedPreferencesReadSoundWithOneLineEach) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float playTime;
+        const char* line;
+    };
+    const Case cases[] = {
+        {-40, "prefs: key 'LevelPlayTime' holds -40, outside 0 to 1000000000; using 0"},
+        {inf, "prefs: key 'LevelPlayTime' holds inf, outside 0 to 1000000000; using 0"},
+    };
+    for (const Case& c : cases) {
+        ScopedLogCapture log;
+        testing::ServicesWorld w(
+            [&c](Services& s) {
+                s.Prefs().UseRanges(&PreferenceRange);
+                s.Prefs().SetFloat(Keys::LevelPlayTime.Name(), c.playTime);
+                s.Prefs().SetInt(Keys::GDPRAccepted.Name(), 7);
+            },
+            false);
+        EXPECT_EQ(TimerManager::instance->LevelPlayTime, 0) << c.playTime;
+        EXPECT_TRUE(GDPRControl::Instance->GDPRApplied)
+            << "settled before: no wait for the service";
+        int seen = 0;
+        for (const std::string& l : log.lines) seen += l == c.line;
+        EXPECT_EQ(seen, 1) << c.line;
+        EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(),
+                             "prefs: key 'GDPRAccepted' holds 7, outside 0 to 1; using 1"),
+                  1);
     }
 }
 

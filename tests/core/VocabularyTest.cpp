@@ -130,6 +130,12 @@ TEST(Keys, TheSavedNamesStayAsTheyWere) {
         {std::string(Keys::PlayerMagnetSteps.Name()), "PRPrice"},
         {std::string(Keys::PlayerPickUpSteps.Name()), "PPPrice"},
         {std::string(Keys::PlayerCapacitySteps.Name()), "PCPrice"},
+        {std::string(Keys::FirstCustomer.Name()), "FirstCustomer"},
+        {std::string(Keys::GameOpened.Name()), "GameOpened"},
+        {std::string(Keys::Sound.Name()), "Sound"},
+        {std::string(Keys::Haptic.Name()), "Haptic"},
+        {std::string(Keys::GDPRAccepted.Name()), "GDPRAccepted"},
+        {std::string(Keys::LevelPlayTime.Name()), "LevelPlayTime"},
     };
     for (const auto& [key, saved] : cases) EXPECT_EQ(key, saved);
     for (ProductType t : kAllProducts)
@@ -163,6 +169,14 @@ TEST(Keys, TheTableListsEveryKeyOnceWithTheTypeItsReadersUse) {
     EXPECT_EQ(Keys::SpawnTime1.type, KeyType::Float);
     EXPECT_EQ(Keys::ShelfBought[0].type, KeyType::Bool);
     EXPECT_EQ(Keys::ShelfItems[0].store, KeyStore::Prefs);
+    // The services' own preferences.
+    for (const KeySpec* k : {&Keys::Sound, &Keys::Haptic, &Keys::GDPRAccepted, &Keys::LevelPlayTime,
+                             &Keys::FirstRushTaken}) {
+        EXPECT_TRUE(seen.count({KeyStore::Prefs, k->stem})) << k->stem << " missing from kAllKeys";
+        EXPECT_FALSE(k->perArea) << k->stem;
+    }
+    EXPECT_EQ(Keys::LevelPlayTime.type, KeyType::Float);
+    EXPECT_EQ(Keys::GDPRAccepted.type, KeyType::Int);
 }
 
 TEST(WiringFault, ABrokenLinkIsReportedOnceThenSkippedQuietly) {

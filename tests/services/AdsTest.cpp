@@ -156,6 +156,28 @@ TEST(Rewarded, BeforeTheAdServiceHasStartedNothingIsAvailableAndTheRequestIsRepo
     EXPECT_EQ(AnalyticsManager::instance->droppedEvents, 1);
 }
 
+// Each full-screen ad that goes up first hands the memory the game has freed back to the
+// system, once; a request that finds nothing ready leaves it be.
+TEST(Memory, EachAdThatGoesUpFirstReleasesFreedMemoryOnce) {
+    ServicesWorld w({}, false);
+    w.Run(1);
+    const Device& device = w.world.GetServices().GetDevice();
+    EXPECT_EQ(device.MemoryReleases(), 0);
+    w.Wrapper().ShowInterstitial(adPlacements::ad_on_door);
+    EXPECT_EQ(device.MemoryReleases(), 1);
+    w.Frame();
+    w.Ads().Close();
+    w.Wrapper().ShowRewardedVideo(adPlacements::cash_reward, nullptr);
+    EXPECT_EQ(device.MemoryReleases(), 2);
+    w.Frame();
+    w.Ads().Close();
+    w.Frame();
+    ASSERT_FALSE(w.Wrapper().isRewardedAvailable()) << "its next one is still loading";
+    w.Wrapper().ShowRewardedVideo(adPlacements::cash_reward, nullptr);
+    w.Wrapper().ShowInterstitial(adPlacements::ad_on_door);  // nor is an interstitial ready
+    EXPECT_EQ(device.MemoryReleases(), 2);
+}
+
 TEST(LoadFailures, InterstitialLoadsAreRetriedAfter2To64SecondsThenEvery64s) {
     ServicesWorld w(
         [](Services& s) {

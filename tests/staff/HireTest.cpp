@@ -3,6 +3,7 @@
 #include "core/SaveManager.h"
 #include "customers/CustomerSpawner.h"
 #include "platform/Log.h"
+#include "platform/null/RecordingAnalytics.h"
 #include "platform/ui/Text.h"
 #include "tests/staff/StaffFixture.h"
 
@@ -40,10 +41,17 @@ TEST_F(Hiring, AHireTakesItsTenStepsAndASecondPressOfTheSameRowChangesNothing) {
     Buy(2);
     Money(1000);
     const float c1 = Data().c1->spawnTime, c2 = Data().c2->spawnTime;
+    auto& events = static_cast<RecordingAnalytics&>(world.GetServices().Analytics());
+    const int reported = events.Count("assitant_unlock");
     panel->OpenPanel();
     Row(ShelfType::Milk).OnUnlockButtonpressed();
     Row(ShelfType::Milk).OnUnlockButtonpressed();  // twice in one frame
     EXPECT_EQ(Wallet(), 1000 - 150);
+    ASSERT_EQ(events.Count("assitant_unlock"), reported + 1) << "the hire is reported once";
+    const RecordedEvent& e = events.Events().back();
+    EXPECT_EQ(e.Find("assistant_unlock_price")->intValue, 150);
+    EXPECT_EQ(e.Find("shelf_type")->intValue, static_cast<int>(ShelfType::Milk));
+    EXPECT_EQ(e.Find("shop_number")->intValue, 1);
     EXPECT_EQ(Data().numOfAssitantUnlocked, 1);
     EXPECT_TRUE(Data().milkD);
     EXPECT_EQ(Index(), 1);

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/TimerManager.h"
 #include "tests/upgrades/UpgradeFixture.h"
 
 namespace sf {
@@ -180,10 +181,13 @@ TEST_F(PlayerUpgrades, TheLevelCounterWaitsForTheBonusAndTheBonusRaisesTheLevel)
     EXPECT_FALSE(upgrades->IsOpen());
     EXPECT_EQ(bonus->BonusText->text, "$75");
     Money(0);
+    TimerManager& timer = *TimerManager::instance;
+    timer.LevelPlayTime = 40;
     bonus->OnClaimButtonPressed();
     bonus->OnClaimButtonPressed();  // twice in one frame pays once
     EXPECT_EQ(Wallet(), 75);
     EXPECT_EQ(upgrades->currentLevel, 4);
+    EXPECT_EQ(timer.LevelPlayTime, 0) << "the new level's play time starts from nothing";
     EXPECT_EQ(upgrades->maxProductNumber, 100);
     EXPECT_EQ(button->levelText->text, "LVL 3");  // the display follows 1.25 s later
     Seconds(1.3);

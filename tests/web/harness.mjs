@@ -105,10 +105,13 @@ export async function quietEvaluate(page, fn) {
   return r.result.value;
 }
 
+// Past the first loading screen (7 s), which takes every touch while it shows; a first start
+// also counts as up once it asks for consent over that screen (the screen waits for the answer).
 export async function waitForShop(page, timeout = 30000, lines = []) {
-  // Past the first loading screen (7 s), which takes every touch while it shows.
   const ready = () => Boolean(window.shopfloor && shopfloor.frames > 2 && shopfloor.scene >= 1 &&
-                              shopfloor.playerPosition && !shopfloor.loading);
+                              shopfloor.playerPosition &&
+                              (!shopfloor.loading ||
+                               shopfloor.screenRectOf("ConsentCanvas/GDPRPanel/Card/AcceptButton")));
   const covered = () => Boolean(window.shopfloor && shopfloor.frames > 0 && shopfloor.loading);
   const end = Date.now() + timeout;
   while (!(await quietEvaluate(page, ready).catch(() => false))) {

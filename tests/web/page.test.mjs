@@ -109,6 +109,22 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     assert.ok((await audioStates(page)).every((s) => s === "running"), "sound runs after the tap");
     const started = await page.evaluate(() => shopfloor.events.map((e) => e.start).filter(Boolean));
     assert.ok(started.includes("analytics") && started.includes("attribution"), started.join(", "));
+    await waitForShop(page);  // the rest of the loading screen
+  });
+
+  test("a fresh game's first tutorial step covers the shop until its OK is tapped", async () => {
+    await page.waitForFunction(() => shopfloor.tutorialStep === 0 && shopfloor.tutorialOk, null,
+                               { timeout: 20000, polling: 50 });
+    await sleep(350);  // OK has popped up
+    const image = await screenshot(page, "tutorial-step");
+    // The instruction panel's cream face in the upper third, the OK button's green below.
+    const face = pixel(image, 50, 300);
+    assert.ok(face[0] > 230 && face[1] > 225 && face[2] > 205, `panel face ${face}`);
+    const ok = pixel(image, 300, 1280 - 250);
+    assert.ok(ok[1] > ok[0] + 60 && ok[1] > ok[2] + 60, `OK button ${ok}`);
+    assert.ok(await dismissTutorial(page, finger), "the step was up");
+    assert.equal((await state(page)).player !== null, true);
+    assert.equal(await page.evaluate(() => shopfloor.tutorialStep), -1);
   });
 
   test("a touch drag up the screen walks the player up the shop", async () => {
@@ -150,21 +166,6 @@ describe("the page in a phone's browser", { timeout: 240000 }, () => {
     await sleep(300);
     const after = (await state(page)).player;
     assert.ok(before[0] - after[0] > 0.5, `left by ${(before[0] - after[0]).toFixed(2)} m`);
-  });
-
-  test("a fresh game's first tutorial step covers the shop until its OK is tapped", async () => {
-    await page.waitForFunction(() => shopfloor.tutorialStep === 0 && shopfloor.tutorialOk, null,
-                               { timeout: 20000, polling: 50 });
-    await sleep(350);  // OK has popped up
-    const image = await screenshot(page, "tutorial-step");
-    // The instruction panel's cream face in the upper third, the OK button's green below.
-    const face = pixel(image, 50, 300);
-    assert.ok(face[0] > 230 && face[1] > 225 && face[2] > 205, `panel face ${face}`);
-    const ok = pixel(image, 300, 1280 - 250);
-    assert.ok(ok[1] > ok[0] + 60 && ok[1] > ok[2] + 60, `OK button ${ok}`);
-    assert.ok(await dismissTutorial(page, finger), "the step was up");
-    assert.equal((await state(page)).player !== null, true);
-    assert.equal(await page.evaluate(() => shopfloor.tutorialStep), -1);
   });
 
   test("money earned at the counter vibrates, and is still there after a reload and a new browser", async () => {

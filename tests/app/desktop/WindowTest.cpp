@@ -228,20 +228,21 @@ TEST_F(WindowTest, AFreshStartShowsAreaOneAMouseDragWalksThePlayerInAndTheWayInI
     EXPECT_GT(CountNear(cover, {0.16f, 0.36f, 0.62f, 1}, 0.03f), 720 * 1280 / 2)
         << "the loading screen covers the window";
     ASSERT_TRUE(WaitFrames(450));
+    // A fresh game's first tutorial step comes 1.25 s after the loading screen and darkens
+    // the shop; its OK button (250 of the 1280 layout units above the bottom) lets the
+    // player go.
+    ASSERT_TRUE(WaitFrames(300));
+    ASSERT_TRUE(Mouse(360, 1030));
+    ASSERT_TRUE(Xdo({"mousedown", "1"}));
+    ASSERT_TRUE(WaitFrames(2));
+    ASSERT_TRUE(Xdo({"mouseup", "1"}));
+    ASSERT_TRUE(WaitFrames(40));  // the shade fades
+    ASSERT_TRUE(Mouse(360, 1000));
     Status before;
     const Image a = Shot(before);
     ASSERT_EQ(a.width, 720);
     ASSERT_EQ(a.height, 1280);
     EXPECT_NEAR(before.player.z, -16, 0.5) << "the player starts in the street";
-    // A fresh game's first tutorial step comes 1.25 s after the loading screen; its OK button
-    // (250 of the 1280 layout units above the bottom) lets the player go.
-    ASSERT_TRUE(WaitFrames(420));
-    ASSERT_TRUE(Mouse(360, 1030));
-    ASSERT_TRUE(Xdo({"mousedown", "1"}));
-    ASSERT_TRUE(WaitFrames(2));
-    ASSERT_TRUE(Xdo({"mouseup", "1"}));
-    ASSERT_TRUE(WaitFrames(30));
-    ASSERT_TRUE(Mouse(360, 1000));
 
     // A finger's drag: press, let the game see the press, move up, hold until inside.
     ASSERT_TRUE(Xdo({"mousedown", "1"}));
