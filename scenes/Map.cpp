@@ -234,20 +234,7 @@ void BuildCamera(Scene& s, Built& b) {
 
 void BuildHud(Scene& s) {
     Canvas* hud = ScreenCanvas(s, "HUD");
-    RectTransform* area =
-        UIRect(s, hud->gameObject, "JoystickArea", {0, 0}, {0, 0}, {0, 0}, {0, 0});
-    area->anchorMax = {1, 1};
-    area->gameObject->AddComponent<Image>()->color = {0, 0, 0, 0};
-    auto* joystick = area->gameObject->AddComponent<JoyStickController>();
-    joystick->handleRange = 1;
-    Image* pad =
-        UIImage(s, area->gameObject, "Pad", {0, 0}, {0, 0}, {220, 220}, {1, 1, 1, 0.35f}, "ring");
-    pad->raycastTarget = false;
-    joystick->backgroundJoystick = pad->gameObject->GetComponent<RectTransform>();
-    Image* knob = UIImage(s, pad->gameObject, "Knob", {0.5f, 0.5f}, {0, 0}, {90, 90},
-                          {1, 1, 1, 0.8f}, "knob");
-    knob->raycastTarget = false;
-    joystick->handleJoyStick = knob->gameObject->GetComponent<RectTransform>();
+    BuildJoystick(s, *hud->gameObject);
     GameObject* panel = UIImage(s, hud->gameObject, "MoneyPanel", {0.5f, 1.0f}, {0, -70}, {260, 84},
                                 {0.1f, 0.12f, 0.16f, 0.75f})
                             ->gameObject;
@@ -291,16 +278,7 @@ void BuildPedestrians(Scene& s, Built& b) {
 }
 
 void BuildConfetti(Scene& s, PlayerMapManager& manager) {
-    GameObject* confetti = Node(s, nullptr, "Confetti", Vector3(0.0f));
-    auto* burst = confetti->AddComponent<ParticleBurst>();
-    burst->count = 160;
-    burst->size = 0.3f;
-    burst->speed = 9;
-    burst->offset = {0, 0.3f, 0};
-    burst->colors = {{0.95f, 0.3f, 0.3f, 1},
-                     {0.98f, 0.8f, 0.2f, 1},
-                     {0.3f, 0.75f, 0.95f, 1},
-                     {0.45f, 0.85f, 0.4f, 1}};
+    auto* burst = AddConfetti(s, nullptr, Vector3(0.0f), 160, 0.3f, 9, {0, 0.3f, 0});
     manager.confetti = burst;
 }
 

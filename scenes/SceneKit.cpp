@@ -1,11 +1,13 @@
 #include "scenes/SceneKit.h"
 
 #include "platform/Collider.h"
+#include "platform/ParticleBurst.h"
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "player/JoyStickController.h"
 
 namespace sf {
 
@@ -100,6 +102,38 @@ Text* UIText(Scene& scene, GameObject* parent, std::string name, const Vector2& 
     t->color = color;
     t->raycastTarget = false;
     return t;
+}
+
+JoyStickController* BuildJoystick(Scene& s, GameObject& hud) {
+    RectTransform* area = UIRect(s, &hud, "JoystickArea", {0, 0}, {0, 0}, {0, 0}, {0, 0});
+    area->anchorMax = {1, 1};
+    area->gameObject->AddComponent<Image>()->color = {0, 0, 0, 0};
+    auto* joystick = area->gameObject->AddComponent<JoyStickController>();
+    joystick->handleRange = 1;
+    Image* pad =
+        UIImage(s, area->gameObject, "Pad", {0, 0}, {0, 0}, {220, 220}, {1, 1, 1, 0.35f}, "ring");
+    pad->raycastTarget = false;
+    joystick->backgroundJoystick = pad->gameObject->GetComponent<RectTransform>();
+    Image* knob = UIImage(s, pad->gameObject, "Knob", {0.5f, 0.5f}, {0, 0}, {90, 90},
+                          {1, 1, 1, 0.8f}, "knob");
+    knob->raycastTarget = false;
+    joystick->handleJoyStick = knob->gameObject->GetComponent<RectTransform>();
+    return joystick;
+}
+
+ParticleBurst* AddConfetti(Scene& s, GameObject* parent, const Vector3& at, int count, float size,
+                           float speed, const Vector3& offset) {
+    auto* burst = Node(s, parent, "Confetti", at)->AddComponent<ParticleBurst>();
+    burst->count = count;
+    burst->size = size;
+    burst->speed = speed;
+    burst->offset = offset;
+    burst->colors = {{0.95f, 0.3f, 0.3f, 1},
+                     {0.98f, 0.8f, 0.2f, 1},
+                     {0.3f, 0.75f, 0.95f, 1},
+                     {0.45f, 0.85f, 0.4f, 1},
+                     {0.9f, 0.45f, 0.85f, 1}};
+    return burst;
 }
 
 }  // namespace sf

@@ -13,6 +13,8 @@ namespace sf {
 class BoxCollider;
 class Canvas;
 class Image;
+class JoyStickController;
+class ParticleBurst;
 class RectTransform;
 class Text;
 
@@ -34,6 +36,15 @@ Text* WorldText(Scene& scene, GameObject* parent, std::string name, const Vector
 
 // A screen canvas laid out for a 720 × 1280 portrait screen.
 Canvas* ScreenCanvas(Scene& scene, std::string name, int sortingOrder = 0);
+
+// The floating joystick over the whole of `hud`: the pad (220 px) appears under the finger
+// and the knob (90 px) travels to its rim. Built first, every panel and button lies above it.
+JoyStickController* BuildJoystick(Scene& scene, GameObject& hud);
+
+// A confetti burst of paper cards in the game's five party colours on an object at a local
+// position under `parent`; the caller sets how it is played.
+ParticleBurst* AddConfetti(Scene& scene, GameObject* parent, const Vector3& at, int count,
+                           float size, float speed, const Vector3& offset);
 
 // A rectangle under `parent` with both anchors at `anchor`, its pivot at `pivot`.
 RectTransform* UIRect(Scene& scene, GameObject* parent, std::string name, const Vector2& anchor,

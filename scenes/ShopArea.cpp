@@ -379,23 +379,7 @@ void BuildCamera(Scene& s, Built& b) {
 // The screen's interface: the joystick under everything, the money panel above it.
 void BuildHud(Scene& s, const AreaDesign& d, Built& b) {
     Canvas* hud = b.hud = ScreenCanvas(s, "HUD");
-    // The joystick, first so that every panel and button lies above it: the whole screen
-    // takes the finger; the pad (220 px) appears under it and the knob (90 px) travels to the
-    // pad's rim.
-    RectTransform* area =
-        UIRect(s, hud->gameObject, "JoystickArea", {0, 0}, {0, 0}, {0, 0}, {0, 0});
-    area->anchorMax = {1, 1};
-    area->gameObject->AddComponent<Image>()->color = {0, 0, 0, 0};
-    auto* joystick = area->gameObject->AddComponent<JoyStickController>();
-    joystick->handleRange = 1;
-    Image* pad =
-        UIImage(s, area->gameObject, "Pad", {0, 0}, {0, 0}, {220, 220}, {1, 1, 1, 0.35f}, "ring");
-    pad->raycastTarget = false;
-    joystick->backgroundJoystick = pad->gameObject->GetComponent<RectTransform>();
-    Image* knob = UIImage(s, pad->gameObject, "Knob", {0.5f, 0.5f}, {0, 0}, {90, 90},
-                          {1, 1, 1, 0.8f}, "knob");
-    knob->raycastTarget = false;
-    joystick->handleJoyStick = knob->gameObject->GetComponent<RectTransform>();
+    BuildJoystick(s, *hud->gameObject);
     // In the top-left corner, where the far end of the floor shows only the back wall's top;
     // at the top centre it covered the back row's piles.
     GameObject* panel = UIImage(s, hud->gameObject, "MoneyPanel", {0.0f, 1.0f}, {122, -50},
@@ -610,18 +594,10 @@ void WirePlayer(Built& b) {
 
 // One confetti effect serves every spot, moved to the spot bought.
 void WireSpots(Scene& s, Built& b) {
-    GameObject* confetti = Node(s, nullptr, "Confetti", Vector3(0.0f));
-    auto* burst = confetti->AddComponent<ParticleBurst>();
+    // Cards big enough to read from the camera's height.
+    auto* burst = AddConfetti(s, nullptr, Vector3(0.0f), 120, 0.28f, 8, {0, 0.3f, 0});
     burst->playOnEnable = true;  // the spot switches it off and on where the shelf opens
-    burst->count = 120;
-    burst->size = 0.28f;  // cards big enough to read from the camera's height
-    burst->speed = 8;
-    burst->offset = {0, 0.3f, 0};
-    burst->colors = {{0.95f, 0.3f, 0.3f, 1},
-                     {0.98f, 0.8f, 0.2f, 1},
-                     {0.3f, 0.75f, 0.95f, 1},
-                     {0.45f, 0.85f, 0.4f, 1},
-                     {0.9f, 0.45f, 0.85f, 1}};
+    GameObject* confetti = burst->gameObject;
     confetti->SetActive(false);
     for (ShelfUnlockManager* spot : b.data->unlockers) {
         spot->data = b.data;

@@ -89,17 +89,8 @@ void BuildPointers(Scene& s, TutorialManager& t, DataManager& data) {
     t.aura->GetComponent<Look>()->castShadow = false;
     t.aura->SetActive(false);
 
-    GameObject* confetti = Node(s, &root, "Confetti", data.staffDesk->transform.Position());
-    auto* burst = t.confetti = confetti->AddComponent<ParticleBurst>();
-    burst->count = 140;
-    burst->size = 0.28f;
-    burst->speed = 9;
-    burst->offset = {0, 1.2f, 0};
-    burst->colors = {{0.95f, 0.3f, 0.3f, 1},
-                     {0.98f, 0.8f, 0.2f, 1},
-                     {0.3f, 0.75f, 0.95f, 1},
-                     {0.45f, 0.85f, 0.4f, 1},
-                     {0.9f, 0.45f, 0.85f, 1}};
+    t.confetti =
+        AddConfetti(s, &root, data.staffDesk->transform.Position(), 140, 0.28f, 9, {0, 1.2f, 0});
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
-// What the browser test and the page benchmark share: the page served on 127.0.0.1 at a fixed
-// port (local storage belongs to the origin, port included, so a reload finds its saves),
+// What the browser test and the page benchmark share: the page served on 127.0.0.1 at one
+// port for the whole run (local storage belongs to the origin, port included, so a reload
+// finds its saves), a free one unless SHOPFLOOR_WEB_PORT names it, so two runs on one machine
+// never talk to each other's server,
 // Debian's Chromium headless through Playwright at a phone's viewport, touches sent through
 // the DevTools protocol, and a finger that walks the player along the walkable path.
 // Environment: SHOPFLOOR_PAGE_DIR (the built page), SHOPFLOOR_WEB_PORT, SHOPFLOOR_CHROMIUM (the
 // browser, e.g. a wrapper that pins it to two cores), SHOPFLOOR_WEB_DPR (device pixel ratio).
 import { spawn } from "node:child_process";
 import { once } from "node:events";
+import { createServer } from "node:net";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -14,7 +17,16 @@ import { chromium } from "playwright-core";
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const pageDir = resolve(process.env.SHOPFLOOR_PAGE_DIR || join(here, "../../build/web/page"));
-export const port = Number(process.env.SHOPFLOOR_WEB_PORT || 47613);
+async function freePort() {
+  const probe = createServer();
+  probe.listen(0, "127.0.0.1");
+  await once(probe, "listening");
+  const { port: free } = probe.address();
+  probe.close();
+  await once(probe, "close");
+  return free;
+}
+export const port = Number(process.env.SHOPFLOOR_WEB_PORT) || (await freePort());
 export const origin = `http://127.0.0.1:${port}`;
 export const pageUrl = `${origin}/index.html`;
 
