@@ -14,6 +14,7 @@
 #include "app/common/BusyShop.h"
 #include "core/Constants.h"
 #include "core/DataManager.h"
+#include "money/CashManager.h"
 #include "orders/TruckManager.h"
 #include "platform/EventLogAnalytics.h"
 #include "platform/LocalAdService.h"
@@ -27,6 +28,8 @@
 #include "scenes/Scenes.h"
 #include "services/AdCanvasControl.h"
 #include "services/AdsManager.h"
+#include "staff/HireManager.h"
+#include "store/ShelfUnlockManager.h"
 
 namespace sf {
 namespace {
@@ -247,6 +250,61 @@ void BM_ShopRunsItself(benchmark::State& state) {
     state.counters["customers"] = CustomersOnTheFloor();
 }
 BENCHMARK(BM_ShopRunsItself)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace sf
+
+namespace sf {
+namespace {
+
+// Purchases in a fresh first shop, as the player makes them: every shelf bought in turn,
+// then an assistant hired for each, with the two seconds of play after each one. A purchase
+// saves, sends its event, wakes the shelf or the assistant and its effects; none of it may
+// allocate. Reports allocations per purchase (the call and its frames) and the frames that
+// allocated.
+void BM_PurchaseFrames(benchmark::State& state) {
+    World world;
+    RegisterGameScenes(world);
+    world.LoadSceneNow(1);
+    auto tick = [&world] { world.Tick(kTicksPerSecond / 60); };
+    for (int i = 0; i < 60 * 10; ++i) tick();
+    DataManager* data = DataManager::Instance;
+    if (!data || !CashManager::instance) {
+        state.SkipWithError("no area state");
+        return;
+    }
+    CashManager::instance->UpdateMoney(10'000'000);
+    uint64_t allocations = 0, framesAllocating = 0;
+    int purchases = 0;
+    auto counted = [&](auto&& buy) {
+        uint64_t last = AllocationCount();
+        buy();
+        for (int i = 0; i < 120; ++i) {
+            tick();
+            const uint64_t now = AllocationCount();
+            framesAllocating += now > last;
+            allocations += now - last;
+            last = now;
+        }
+        ++purchases;
+    };
+    for (auto _ : state) {
+        for (ShelfUnlockManager* spot : data->unlockers)
+            if (spot && spot->gameObject->ActiveInHierarchy())
+                counted([spot] { spot->SpawnShelf(); });
+        if (HireManager* hire = data->hireManagerArea01)
+            for (int i = 0; i < kProductCount; ++i) {
+                const auto type = static_cast<ShelfType>(i);
+                if (data->ShelfUnlocked(ProductTypeOf(type)))
+                    counted([hire, type] { hire->UnlockAsst(type); });
+            }
+    }
+    state.counters["purchases"] = purchases;
+    state.counters["allocs_per_purchase"] =
+        purchases ? static_cast<double>(allocations) / purchases : -1;
+    state.counters["frames_that_allocated"] = static_cast<double>(framesAllocating);
+}
+BENCHMARK(BM_PurchaseFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace sf

@@ -84,6 +84,12 @@ GameObject* DataManager::Assistant(ProductType t) const {
 
 void DataManager::Awake() {
     Instance = this;
+    // Buying a shelf or hiring an assistant wakes it mid-play: its room is made now.
+    for (ProductType t : kAllProducts) {
+        if (ShelfManager* shelf = ShelfList(t)) shelf->Prepare();
+        if (GameObject* boy = Assistant(t))
+            if (auto* d = boy->GetComponent<DeliveryBoyManager>()) d->Prepare();
+    }
     Services& services = GetWorld().GetServices();
     const SaveStore& saves = services.Saves();
     const int area = areaNumber;

@@ -1,6 +1,7 @@
 #include "core/SaveManager.h"
 
 #include "core/DataManager.h"
+#include "core/KeyText.h"
 #include "core/Keys.h"
 #include "core/Products.h"
 #include "customers/CustomerSpawner.h"
@@ -109,23 +110,24 @@ void SaveManager::SaveData() {
     const int area = data->areaNumber;
 
     for (ProductType t : kAllProducts)
-        saves.SetBool(Keys::ShelfBought[ProductIndex(t)].For(area), data->ShelfUnlocked(t));
+        saves.SetBool(KeyText(Keys::ShelfBought[ProductIndex(t)], area), data->ShelfUnlocked(t));
     if (CashManager::instance) saves.SetInt(Keys::Money.Name(), CashManager::instance->money);
-    if (c1) saves.SetFloat(Keys::SpawnTime1.For(area), c1->spawnTime);
-    if (c2) saves.SetFloat(Keys::SpawnTime2.For(area), c2->spawnTime);
-    const std::vector<int32_t> ladder(data->unlockPrice.begin(), data->unlockPrice.end());
-    saves.SetIntArray(Keys::PriceLadder.For(area), ladder);
+    if (c1) saves.SetFloat(KeyText(Keys::SpawnTime1, area), c1->spawnTime);
+    if (c2) saves.SetFloat(KeyText(Keys::SpawnTime2, area), c2->spawnTime);
+    saves.SetIntArray(KeyText(Keys::PriceLadder, area),
+                      std::span<const int32_t>(data->unlockPrice.data(), data->unlockPrice.size()));
     for (ProductType t : kAllProducts)
-        saves.SetBool(Keys::AssistantHired[ProductIndex(t)].For(area), data->AssistantHired(t));
+        saves.SetBool(KeyText(Keys::AssistantHired[ProductIndex(t)], area),
+                      data->AssistantHired(t));
     if (AssistantUpdateManager* a = data->assistantUpdateManager) {
         saves.SetFloat(Keys::AssistantRadius.Name(), a->currentRadious);
         saves.SetFloat(Keys::AssistantSpeed.Name(), a->currentSpeed);
         saves.SetInt(Keys::AssistantCapacity.Name(), a->currentCapacity);
     }
-    saves.SetInt(Keys::ShelvesBought.For(area), data->shelfUnlockNumber);
-    saves.SetInt(Keys::AssistantsUnlocked.For(area), data->numOfAssitantUnlocked);
+    saves.SetInt(KeyText(Keys::ShelvesBought, area), data->shelfUnlockNumber);
+    saves.SetInt(KeyText(Keys::AssistantsUnlocked, area), data->numOfAssitantUnlocked);
     if (TruckManager::instance)
-        services.Prefs().SetInt(Keys::TruckAppearTime.For(area),
+        services.Prefs().SetInt(KeyText(Keys::TruckAppearTime, area),
                                 TruckManager::instance->TruckAppearTimer);
 }
 

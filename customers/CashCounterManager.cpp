@@ -1,6 +1,7 @@
 #include "customers/CashCounterManager.h"
 
 #include "core/DataManager.h"
+#include "core/KeyText.h"
 #include "core/Keys.h"
 #include "core/Tags.h"
 #include "core/Wiring.h"
@@ -68,6 +69,7 @@ void CashCounterManager::Awake() {
     Instance = this;
     customers.reserve(32);
     Moneys.reserve(128);
+    transform().ReserveChildren(transform().ChildCount() + 128);  // the bills on the desk
     const PrefStore& prefs = GetWorld().GetServices().Prefs();
     isCashier = prefs.GetInt(Keys::CashierHired.For(AreaNumber()), 0) == 1;
     if (cashier) cashier->SetActive(isCashier);
@@ -190,7 +192,7 @@ Routine CashCounterManager::GetMoney(Transform* Collector, bool isUi, float dest
 
 void CashCounterManager::UnlockCashier() {
     isCashier = true;
-    GetWorld().GetServices().Prefs().SetInt(Keys::CashierHired.For(AreaNumber()), 1);
+    GetWorld().GetServices().Prefs().SetInt(KeyText(Keys::CashierHired, AreaNumber()), 1);
     if (staffPanel) staffPanel->ClosePanel();
     TweenManager& tweens = GetWorld().Tweens();
     tweens.DelayedCall(0.5f, [this] { RevealCashier(); }).SetLink(this);
@@ -238,7 +240,8 @@ std::string CashCounterManager::DeskKey() const {
 }
 
 void CashCounterManager::SaveCashInDesk() {
-    GetWorld().GetServices().Prefs().SetInt(DeskKey(), static_cast<int32_t>(Moneys.size()));
+    GetWorld().GetServices().Prefs().SetInt(KeyText(Keys::DeskBills, AreaNumber()),
+                                            static_cast<int32_t>(Moneys.size()));
 }
 
 void CashCounterManager::Inspect(Inspector& v) {

@@ -15,6 +15,7 @@ namespace sf {
 
 namespace {
 constexpr float kMinSpawnTime = 3;             // seconds; the interval never goes below it
+constexpr size_t kCustomersWalking = 64;       // more than the customer pool holds
 constexpr size_t kPiledDesk = 100;             // bills on the desk that stop new customers
 constexpr size_t kCrowdedCounter = 10;         // more customers than this waiting stop them too
 constexpr float kDelayMin = 1, kDelayMax = 2;  // the delayed spawner's first wait, seconds
@@ -30,6 +31,8 @@ const ProductFields<C, std::string> C::Pictures{{&C::appleBar, &C::milkBar, &C::
 
 void CustomerSpawner::Awake() {
     shelfs.reserve(kProductCount);
+    // Each customer walks as a child of its spawner; both spawners share one pool.
+    transform().ReserveChildren(transform().ChildCount() + kCustomersWalking);
 }
 
 void CustomerSpawner::Start() {

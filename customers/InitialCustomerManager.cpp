@@ -10,6 +10,10 @@
 
 namespace sf {
 
+void InitialCustomerManager::Awake() {
+    transform().ReserveChildren(transform().ChildCount() + kProductCount);
+}
+
 void InitialCustomerManager::ActivateInitialCustomer(ShelfManager* shelf, ProductType productType) {
     const auto index = static_cast<size_t>(productType);
     if (!shelf || index >= InitialCustomerTransforms.size() || !InitialCustomerTransforms[index]) {

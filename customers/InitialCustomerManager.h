@@ -27,6 +27,7 @@ public:
     // Places one customer for the shelf at the product's start point.
     void ActivateInitialCustomer(ShelfManager* shelf, ProductType productType);
 
+    void Awake() override;  // room for a customer per product, placed here
     void Inspect(Inspector& v) override;
 };
 

@@ -27,6 +27,10 @@ void Feedback(HapticType haptic, SFXType sound) {
 }
 }  // namespace
 
+void PlayerMapManager::Awake() {
+    if (generalNotification) generalNotification->Prepare();  // switched on when first shown
+}
+
 void PlayerMapManager::OnTriggerStay(Collider& other) {
     if (UnlockingNewShop_ || !other.gameObject->CompareTag(Tags::Unlock)) return;
     if (auto* building = other.gameObject->GetComponentInParent<MapBuildingControl>())

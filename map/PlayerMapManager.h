@@ -18,6 +18,7 @@ public:
     ParticleBurst* confetti = nullptr;             // played at the feet when a shop opens
     GeneralNotificationControl* generalNotification = nullptr;  // "NOT ENOUGH MONEY"
 
+    void Awake() override;
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 

@@ -1,5 +1,6 @@
 #include "money/PassiveMoneyManager.h"
 
+#include "core/KeyText.h"
 #include "core/Keys.h"
 #include "money/CashManager.h"
 #include "platform/Inspector.h"
@@ -13,9 +14,9 @@ int PassiveMoneyManager::IncomePerSecond(const SaveStore& save, const PrefStore&
     int income = 0;
     for (int k = 1; k <= 3; ++k) {
         if (k == loadedArea) continue;
-        const int cashier = prefs.GetInt(Keys::CashierHired.For(k), 0) == 1 ? 1 : 0;
-        const int assistants = save.GetInt(Keys::AssistantsUnlocked.For(k), 0);
-        const int shelves = save.GetInt(Keys::ShelvesBought.For(k), 0);
+        const int cashier = prefs.GetInt(KeyText(Keys::CashierHired, k), 0) == 1 ? 1 : 0;
+        const int assistants = save.GetInt(KeyText(Keys::AssistantsUnlocked, k), 0);
+        const int shelves = save.GetInt(KeyText(Keys::ShelvesBought, k), 0);
         income += k * cashier * (assistants + (shelves + 1) / 2);
     }
     return income;

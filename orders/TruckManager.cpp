@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DataManager.h"
+#include "core/KeyText.h"
 #include "core/Keys.h"
 #include "money/MoneyManager.h"
 #include "orders/TruckItemDisplayControl.h"
@@ -31,6 +32,7 @@ constexpr float kDriveIn = 5, kDriveOut = 6, kBeltTurn = 1;
 constexpr float kHornEvery = 45;
 constexpr float kBetweenBills = 0.02f;
 constexpr float kBillScatter = 1.5f, kBillHeight = 4;
+constexpr size_t kMostLoaded = 32;  // items of the largest order, with room
 
 void Play(SFXType sound) {
     if (AudioManager::Instance) AudioManager::Instance->PlaySFX(sound, 1);
@@ -64,7 +66,7 @@ ShelfManager* TruckManager::ShelfOf(int i) const {
 
 bool TruckManager::TrucksCanCome(const SaveStore& saves, int area) {
     if (area >= 3) return true;
-    return saves.GetInt(Keys::ShelvesBought.For(area + 1), 0) < 1;
+    return saves.GetInt(KeyText(Keys::ShelvesBought, area + 1), 0) < 1;
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -73,6 +75,13 @@ void TruckManager::Awake() {
     instance = this;
     endId_ = "end" + gameObject->name;
     ReadAppearTimer();
+    // An order names at most four shelves, seven of each (28 items), and pays at most 43
+    // bills: room for a whole trip now.
+    shelfs.reserve(kProductCount);
+    ar.reserve(kProductCount);
+    Inventory.reserve(kMostLoaded);
+    Moneys.reserve(kMostLoaded * 2);
+    transform().ReserveChildren(transform().ChildCount() + kMostLoaded);
 }
 
 // A bad saved value must not keep trucks away (negative would call one at once, huge never).
@@ -105,7 +114,8 @@ void TruckManager::Start() {
     if (!data) return;
     World& world = GetWorld();
     const bool canCome = TrucksCanCome(world.GetServices().Saves(), Area());
-    if (canCome && world.GetServices().Prefs().GetInt(Keys::TruckPresent.For(Area()), 0) == 1) {
+    if (canCome &&
+        world.GetServices().Prefs().GetInt(KeyText(Keys::TruckPresent, Area()), 0) == 1) {
         // The order itself is not saved: the truck that was waiting comes back with a new one.
         world.Tweens()
             .DelayedCall(1.0f,
@@ -163,7 +173,7 @@ void TruckManager::NextHalf() {
 // ---------------------------------------------------------------- the trip
 
 void TruckManager::SetPresent(bool present) {
-    GetWorld().GetServices().Prefs().SetInt(Keys::TruckPresent.For(Area()), present ? 1 : 0);
+    GetWorld().GetServices().Prefs().SetInt(KeyText(Keys::TruckPresent, Area()), present ? 1 : 0);
 }
 
 void TruckManager::CallDeliveryTruck() {

@@ -41,7 +41,12 @@ const char* AdFormatName(AdFormat format);  // "interstitial", "rewarded", "bann
 
 class AdService {
 public:
-    AdService() { callbacks.Reserve(64); }  // every rewarded button listens while shown
+    AdService() {
+        callbacks.Reserve(64);  // every rewarded button listens while shown
+        // A show posts a few events between two pumps.
+        queue_.reserve(16);
+        delivering_.reserve(16);
+    }
     virtual ~AdService() = default;
 
     // Start-up and consent.

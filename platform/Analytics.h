@@ -32,12 +32,15 @@ struct AnalyticsValue {
 };
 
 struct AnalyticsParam {
-    std::string key;
+    // A literal, as every parameter name of the outside services is: a view, so that building
+    // an event at a purchase allocates nothing.
+    std::string_view key;
     AnalyticsValue value;
 };
 
 class AnalyticsService {
 public:
+    AnalyticsService() { started_.reserve(8); }  // the few services start while playing
     virtual ~AnalyticsService() = default;
 
     // Starts one outside service by name; starting one twice is harmless.

@@ -20,6 +20,7 @@ namespace sf {
 
 class Animator : public Component {
 public:
+    Animator() { parameters_.reserve(8); }  // first set while playing: room made with the object
     float speed = 1;  // playback speed, >= 0: scales the walk cycle; 0 holds it
     // Footsteps per world unit walked at playback speed 1 (two steps make one cycle).
     float strideFrequency = 1;

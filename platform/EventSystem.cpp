@@ -74,8 +74,9 @@ bool DrawsBelow(const Canvas& a, const Canvas& b) {
 }  // namespace
 
 EventSystem::EventSystem(World& /*world*/) {
-    canvases_.reserve(32);
-    sorted_.reserve(32);
+    // Every floating amount of a shop has a canvas of its own.
+    canvases_.reserve(256);
+    sorted_.reserve(256);
     cameras_.reserve(8);
 }
 

@@ -45,6 +45,12 @@ struct Screen {
 
 class Input {
 public:
+    Input() {
+        // A frame's touches: a few fingers moving, pressing and lifting.
+        queue_.reserve(32);
+        frame_.reserve(32);
+    }
+
     // Front ends.
     void QueuePointer(const PointerEvent& e) { queue_.push_back(e); }
     void SetKey(Key k, bool down);

@@ -49,6 +49,8 @@ void NavQuery::OnFloorBaked() {
     stamp_ = 0;
     open_.reserve(std::min<size_t>(cells, 8192));
     cellPath_.reserve(std::min<size_t>(cells, 2048));
+    // Fields are made while agents walk; their room is made here, with the floor.
+    for (GoalField& f : fields_) f.cost.reserve(cells);
 }
 
 bool NavQuery::IsWalkable(const Vector3& point) const {

@@ -30,6 +30,9 @@ struct Particle {
 
 class ParticleBurst : public Component {
 public:
+    // Room for the default storage at once: a burst switched on mid-play (a purchase's
+    // confetti) then makes nothing at its Awake.
+    ParticleBurst() { particles_.reserve(static_cast<size_t>(maxParticles)); }
     int count = 60;                // particles per Play; clamped to maxParticles
     int maxParticles = 256;        // storage made at Awake; [Limit: >= 1]
     std::vector<Color> colors;     // picked at random per particle; white when empty

@@ -18,19 +18,24 @@ struct FreeNode {
     FreeNode* next;
 };
 
-// Frames of a class are made in chunks that double with the number made so far, so a game
-// whose count of routines creeps up to a new peak now and then soon stops allocating.
+// Frames of a class are made in chunks that double with the number made so far. Chunks are
+// cut from slabs taken from the heap a megabyte at a time (its pages are only touched as
+// chunks are cut), so a routine of a kind first started in the middle of play, or a new peak
+// of routines, allocates nothing.
 struct Chunk {
     Chunk* next;
 };
 constexpr std::size_t kChunkHeader = kClassBytes;  // keeps the frames after it aligned
 constexpr std::size_t kFirstChunk = 4;
 constexpr std::size_t kLargestChunk = 256;
+constexpr std::size_t kSlabBytes = std::size_t{1} << 20;
 
 struct FrameRecycler {
     FreeNode* heads[kClasses] = {};
     std::size_t made[kClasses] = {};
-    Chunk* chunks = nullptr;
+    Chunk* chunks = nullptr;  // the slabs
+    char* cut = nullptr;      // the unused rest of the newest slab
+    std::size_t left = 0;
     ~FrameRecycler() {
         while (chunks) {
             Chunk* n = chunks->next;
@@ -49,10 +54,18 @@ std::size_t ClassOf(std::size_t size) {
 void Refill(std::size_t c) {
     const std::size_t count = std::min(std::max(recycler.made[c], kFirstChunk), kLargestChunk);
     const std::size_t bytes = c * kClassBytes;
-    auto* chunk = static_cast<Chunk*>(::operator new(kChunkHeader + count * bytes));
-    chunk->next = recycler.chunks;
-    recycler.chunks = chunk;
-    char* first = reinterpret_cast<char*>(chunk) + kChunkHeader;
+    const std::size_t need = count * bytes;
+    if (recycler.left < need) {
+        const std::size_t slab = std::max(kSlabBytes, kChunkHeader + need);
+        auto* chunk = static_cast<Chunk*>(::operator new(slab));
+        chunk->next = recycler.chunks;
+        recycler.chunks = chunk;
+        recycler.cut = reinterpret_cast<char*>(chunk) + kChunkHeader;
+        recycler.left = slab - kChunkHeader;
+    }
+    char* first = recycler.cut;
+    recycler.cut += need;
+    recycler.left -= need;
     for (std::size_t i = count; i-- > 0;) {
         auto* n = reinterpret_cast<FreeNode*>(first + i * bytes);
         n->next = recycler.heads[c];
@@ -102,6 +115,14 @@ void Routine::promise_type::ChildAwaiter::await_suspend(std::coroutine_handle<pr
 
 Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
     return {child.Release(), this};
+}
+
+// Room for the routines a full shop runs at once (about 70; the soak bounds them at 256), so
+// a new peak needs no more.
+RoutineScheduler::RoutineScheduler() {
+    constexpr size_t kSlots = 256;
+    ids_.Reserve(kSlots);
+    slots_.reserve(kSlots);
 }
 
 RoutineScheduler::~RoutineScheduler() {

@@ -138,7 +138,7 @@ struct [[nodiscard]] Routine {
 // Runs the routines of one world, phase by phase of the frame loop.
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
     ~RoutineScheduler();

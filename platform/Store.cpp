@@ -65,6 +65,8 @@ const char* StoreTypeName(StoreType type) {
 }
 
 KeyValueStore::KeyValueStore(const char* tag, std::unique_ptr<StoreBackend> backend) : tag_(tag) {
+    // Room for the keys a first run writes only when the player first buys or changes things.
+    spareNodes_.Make(64);
     UseBackend(std::move(backend));
 }
 
@@ -231,7 +233,7 @@ void KeyValueStore::Put(std::string_view key, StoreValue value) {
     }
     auto it = values_.find(key);
     if (it == values_.end()) {
-        it = values_.emplace(std::string(key), std::move(value)).first;
+        spareNodes_.Insert(values_, key, std::move(value));
     } else {
         // Saving code rewrites whole sets of keys; unchanged ones need no disk write, unless
         // their last write did not last.
@@ -239,6 +241,25 @@ void KeyValueStore::Put(std::string_view key, StoreValue value) {
             return;
         it->second = std::move(value);
     }
+    Written(key);
+}
+
+void KeyValueStore::PutIntArray(std::string_view key, std::span<const int32_t> value) {
+    const auto it = values_.find(key);
+    auto* held = it == values_.end() ? nullptr : std::get_if<std::vector<int32_t>>(&it->second);
+    if (!held) {
+        Put(key, StoreValue(std::in_place_type<std::vector<int32_t>>, value.begin(), value.end()));
+        return;
+    }
+    if (!CheckKey(key, WithArticle(StoreType::IntArray))) return;
+    if (std::equal(held->begin(), held->end(), value.begin(), value.end()) &&
+        (unsaved_.empty() || unsaved_.find(key) == unsaved_.end()))
+        return;
+    held->assign(value.begin(), value.end());
+    Written(key);
+}
+
+void KeyValueStore::Written(std::string_view key) {
     // A write that lasts after failures carries the values that did not last with it.
     if (WriteThrough(key) && !unsaved_.empty()) Retry();
     if (trouble_ || !unsaved_.empty()) UpdateTrouble();
@@ -316,7 +337,7 @@ void SaveStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void SaveStore::SetIntArray(std::string_view key, std::span<const int32_t> value) {
-    Put(key, StoreValue(std::in_place_type<std::vector<int32_t>>, value.begin(), value.end()));
+    PutIntArray(key, value);
 }
 
 // --- PrefStore ---

@@ -15,6 +15,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/SpareNodes.h"
+
 namespace sf {
 
 // The type tag each stored value carries; the numbers are written to disk, never renumber.
@@ -118,8 +120,12 @@ protected:
     // Like Find, but a missing key is logged too (once per key): the caller needs it.
     const StoreValue* Require(std::string_view key, StoreType type) const;
     void Put(std::string_view key, StoreValue value);
+    // The same for an int array, copied into the held one where it fits.
+    void PutIntArray(std::string_view key, std::span<const int32_t> value);
 
 private:
+    using Values = std::map<std::string, StoreValue, std::less<>>;
+    void Written(std::string_view key);  // the tail of every write: through to the backend
     bool CheckKey(std::string_view key, const char* what) const;
     void WarnOnce(std::string_view key, const std::string& message) const;
     bool WriteThrough(std::string_view key);  // the cached value (or its absence) to the backend
@@ -130,7 +136,8 @@ private:
     const char* tag_;
     std::unique_ptr<StoreBackend> backend_;
     // Mutable: a read puts a value outside its range right where it is held.
-    mutable std::map<std::string, StoreValue, std::less<>> values_;
+    mutable Values values_;
+    SpareNodes<Values> spareNodes_;  // for keys first written while the game runs
     RangeLookup ranges_ = nullptr;
     bool readable_ = true;  // the backend's values were read; else nothing is written to it
     mutable std::set<std::string, std::less<>> warned_;  // keys already reported

@@ -448,6 +448,14 @@ TweenSequence& TweenSequence::InsertCallback(float atSeconds, Action callback) {
 
 // ---------------------------------------------------------------- ids
 
+TweenManager::IdTable::IdTable() {
+    constexpr size_t kNames = 512;
+    text_.reserve(kNames * 24);
+    names_.reserve(kNames);
+    hashes_.reserve(kNames);
+    buckets_.assign(kNames * 2, 0);
+}
+
 uint32_t TweenManager::IdTable::Find(std::string_view id) const {
     if (buckets_.empty() || id.empty()) return 0;
     const uint64_t h = HashText(id);
@@ -455,7 +463,7 @@ uint32_t TweenManager::IdTable::Find(std::string_view id) const {
     for (size_t i = h & mask;; i = (i + 1) & mask) {
         const uint32_t b = buckets_[i];
         if (b == 0) return 0;
-        if (hashes_[b - 1] == h && names_[b - 1] == id) return b;
+        if (hashes_[b - 1] == h && NameAt(b - 1) == id) return b;
     }
 }
 
@@ -472,7 +480,8 @@ uint32_t TweenManager::IdTable::Intern(std::string_view id) {
         buckets_ = std::move(grown);
     }
     const uint64_t h = HashText(id);
-    names_.emplace_back(id);
+    names_.push_back({static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(id.size())});
+    text_.insert(text_.end(), id.begin(), id.end());
     hashes_.push_back(h);
     const auto key = static_cast<uint32_t>(names_.size());
     const size_t mask = buckets_.size() - 1;

@@ -191,13 +191,23 @@ private:
     enum class Place : uint8_t { Append, Join, Insert };
 
     // Interned ids: a small open-addressing table from text to a number (0 means none).
+    // Ids are names of objects and effects, first seen while the game runs: their text goes
+    // into one buffer with room made up front, so a new id allocates nothing.
     class IdTable {
     public:
+        IdTable();
         uint32_t Find(std::string_view id) const;
         uint32_t Intern(std::string_view id);
 
     private:
-        std::vector<std::string> names_;
+        struct Name {
+            uint32_t offset, size;  // in text_
+        };
+        std::string_view NameAt(uint32_t index) const {
+            return {text_.data() + names_[index].offset, names_[index].size};
+        }
+        std::vector<char> text_;
+        std::vector<Name> names_;
         std::vector<uint64_t> hashes_;
         std::vector<uint32_t> buckets_;  // name index + 1; 0 empty
     };

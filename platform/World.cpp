@@ -99,6 +99,13 @@ void World::BuildScene(int buildIndex) {
     for (GameObject* root : roots)
         if (registry_.IsAlive(root->Id()) && root->activeInHierarchy_ && !root->IsDestroyed())
             Activate(*root);
+    // Any object may be unparented during play (a bill flying off a pile), and any component
+    // switched on: room for all of them, and for a few made later.
+    constexpr size_t kMadeLater = 64;
+    active_->roots_.reserve(objects_.size() + kMadeLater);
+    size_t components = 0;
+    for (const auto& o : objects_) components += o->Components().size();
+    live_.reserve(components + kMadeLater);
     navigation_->Build(*active_);
     sceneLoaded.Invoke(*active_);
 }

@@ -42,6 +42,7 @@ constexpr float kCountdownStep = 0.07f;  // seconds per tenth of a price counted
 constexpr float kStepOffShelf = 3.25f;   // the character ends this far from a new shelf
 constexpr float kServePace = 0.5f;       // one queued customer served per half second
 constexpr float kBillFlight = 0.5f;      // a collected bill's longest flight
+constexpr size_t kMostCarried = 64;      // room in the carried stack (the upgrades stop at 20)
 const Vector3 kPileNoteOffset{0, 4, -3};
 
 bool OnChannelA(ProductType t) {
@@ -84,7 +85,9 @@ void PlayerManager::Awake() {
     ClampSaved("PC", capacity, firstCapacity, PlayerUpgradeManager::kCapacityLimit);
     ClampSaved("PP", pickUpTime, PlayerUpgradeManager::kPickUpLimit, firstPickUp);
     ClampSaved("PR", currentRadius, firstRadius, PlayerUpgradeManager::kMagnetLimit);
-    Inventory.reserve(64);
+    Inventory.reserve(kMostCarried);
+    if (SpawnPos) SpawnPos->ReserveChildren(SpawnPos->ChildCount() + kMostCarried);
+    if (generalNotification) generalNotification->Prepare();
 }
 
 void PlayerManager::OnEnable() {

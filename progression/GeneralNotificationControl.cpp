@@ -33,6 +33,15 @@ const std::string& GeneralNotificationControl::FadeId() {
     return fadeId_;
 }
 
+void GeneralNotificationControl::Prepare() {
+    if (notificationText) notificationText->text.reserve(64);  // the messages are short
+    NameTweens();
+}
+
+void GeneralNotificationControl::Awake() {
+    Prepare();
+}
+
 void GeneralNotificationControl::EnableNotification(const Vector3& position, std::string_view text,
                                                     bool disbleAfterUse) {
     if (inUse) return;

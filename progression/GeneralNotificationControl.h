@@ -26,6 +26,10 @@ public:
     bool InUse() const { return inUse; }
     const std::string& MovementId();
     const std::string& FadeId();
+    // Makes room for a message and names its tweens; its owner calls it at the start, as
+    // the notification is switched on only when first shown.
+    void Prepare();
+    void Awake() override;
     void Inspect(Inspector& v) override;
 
 private:

@@ -27,6 +27,8 @@ void Show(GameObject* go, bool on) {
 
 void LevelUpBonusPanelControl::Awake() {
     Instance = this;
+    // The typing animation's text: the message with its colour tags.
+    if (levelUpdateText) levelUpdateText->text.reserve(kLevelUpdated.size() + 64);
     if (uiExplodeCash.build && moneyDisplay) {
         GameObject* go = GetWorld().Instantiate(uiExplodeCash, moneyDisplay->gameObject);
         burst_ = go ? go->GetComponent<ExplodeCash>() : nullptr;

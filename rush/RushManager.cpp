@@ -38,6 +38,7 @@ void RushManager::Awake() {
     rush = carried.rush;
     timer = carried.timer;
     if (!moneyMat) moneyMat = &GetWorld().materials.Get("money");
+    reachBefore_.reserve(2 * kProductCount);  // one per assistant
 }
 
 void RushManager::Start() {

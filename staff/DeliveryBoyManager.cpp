@@ -25,11 +25,18 @@ constexpr float kBetweenItems = 0.1f;    // between two products put on the shel
 constexpr float kAfterUnloading = 0.5f;  // standing at the shelf before walking back
 constexpr int kFewestToUnload = 2;       // fewer carried are not worth unloading
 constexpr float kAtSpot = 0.6f;          // metres from its shelf's spot that count as there
+constexpr size_t kMostCarried = 32;      // room in the carried stack
 }  // namespace
 
+void DeliveryBoyManager::Prepare() {
+    if (Inventory.capacity() >= kMostCarried) return;
+    Inventory.reserve(kMostCarried);
+    // The carried stack is parented there.
+    if (SpawnPos) SpawnPos->ReserveChildren(SpawnPos->ChildCount() + kMostCarried);
+}
+
 void DeliveryBoyManager::Awake() {
-    Inventory.reserve(32);
-    if (SpawnPos) SpawnPos->ReserveChildren(32);  // the carried stack is parented there
+    Prepare();
     if (!agent) agent = GetComponent<NavMeshAgent>();
 }
 

@@ -46,6 +46,9 @@ public:
     long long itemsDelivered = 0;
     long long timesFilled = 0;
 
+    // Makes room for the carried stack; the area calls it at its start, as a hire wakes the
+    // assistant in the middle of play.
+    void Prepare();
     void Awake() override;
     void Start() override;  // to the pile, the animation follows, the hired flag is set
     void OnTriggerEnter(Collider& other) override;

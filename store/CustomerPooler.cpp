@@ -6,17 +6,21 @@
 namespace sf {
 
 namespace {
-void Nothing(CustomerController&) {}
+// A customer carries the items a shelf gives it as its children, a few at a time.
+constexpr size_t kItemsCarried = 8;
+void Ready(CustomerController& c) {
+    c.transform().ReserveChildren(c.transform().ChildCount() + kItemsCarried);
+}
 }  // namespace
 
 void CustomerPooler::SpawnItems() {
-    Fill(*gameObject, Nothing);
+    Fill(*gameObject, Ready);
 }
 CustomerController* CustomerPooler::SpawnItem() {
-    return MakeOne(*gameObject, Nothing);
+    return MakeOne(*gameObject, Ready);
 }
 CustomerController* CustomerPooler::PoolAItem() {
-    return Take(*gameObject, Nothing);
+    return Take(*gameObject, Ready);
 }
 
 void CustomerPooler::PutBackAItem(CustomerController* customer) {

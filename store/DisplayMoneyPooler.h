@@ -10,6 +10,8 @@ class DisplayMoneyControl;
 
 class DisplayMoneyPooler : public Component, public ObjectPool<DisplayMoneyControl> {
 public:
+    // Amounts pop up in bursts (a truck's payment): the pool grows into spares now and then.
+    DisplayMoneyPooler() { spareItems = 32; }
     void SpawnItems();
     DisplayMoneyControl* SpawnItem();
     DisplayMoneyControl* PoolAItem();

@@ -13,6 +13,9 @@ class PlayerManager;
 
 class MoneyPooler : public Component, public ObjectPool<MoneyManager> {
 public:
+    // A busy counter piles bills past the pool now and then (the search does not wrap round):
+    // spares made with the pool, so that growing builds nothing.
+    MoneyPooler() { spareItems = 32; }
     CashCounterManager* cashCounterManager = nullptr;
     PlayerManager* player = nullptr;
 

@@ -25,6 +25,13 @@ constexpr float kItemRise = 2.0f;
 constexpr float kPlaceSeconds = 0.5f;  // an item's move onto its slot when filling
 }  // namespace
 
+void ShelfManager::Prepare() {
+    const auto capacity = static_cast<size_t>(Capacity());
+    if (Inventory.capacity() >= capacity) return;
+    Inventory.reserve(capacity);
+    transform().ReserveChildren(transform().ChildCount() + capacity);  // the items stand here
+}
+
 void ShelfManager::Start() {
     InitialObjectSpawn();
     canGive = true;
@@ -59,7 +66,7 @@ void ShelfManager::InitialObjectSpawn() {
     Inventory.clear();
     count = 0;
     const int capacity = Capacity();
-    Inventory.reserve(static_cast<size_t>(capacity));
+    Prepare();
     defaultNumberofItem = capacity / 2;
     ItemPoolControl* pools = ItemPoolControl::Instance;
     if (!pools) return;

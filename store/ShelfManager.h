@@ -36,6 +36,9 @@ public:
 
     int Capacity() const { return static_cast<int>(allChildren.size()); }
 
+    // Makes room for a full shelf; the area calls it at its start, as buying the shelf wakes
+    // it in the middle of play.
+    void Prepare();
     void Start() override;
 
     // The first fill; does nothing after its first run.

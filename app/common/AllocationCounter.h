@@ -10,4 +10,9 @@ namespace sf {
 
 uint64_t AllocationCount();
 
+// With SHOPFLOOR_ALLOC_TRACE set in the environment, every allocation while the trace is on
+// writes its number and a raw backtrace to stderr (`addr2line -f -C -e <exe>` reads the
+// offsets). For finding what allocates in a running scene; does nothing otherwise.
+void TraceAllocations(bool on);
+
 }  // namespace sf

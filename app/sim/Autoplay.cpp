@@ -100,10 +100,12 @@ int RunAutoplay(Simulator& sim, const AutoplayOptions& o, nlohmann::json& report
         if (!cost.WarmedUp() && elapsed >= warmUp) {
             cost.EndWarmUp(elapsed);
             soak.EndWarmUp();
+            if (o.traceAllocations) o.traceAllocations(true);
         }
         cost.Frame(std::chrono::duration<double>(t1 - t0).count());
     }
     cost.Stop(elapsed);
+    if (o.traceAllocations) o.traceAllocations(false);
 
     report = nlohmann::json::object();
     report["run"] = {{"area", o.wholeGame ? nlohmann::json("whole game") : nlohmann::json(o.area)},
@@ -187,6 +189,8 @@ nlohmann::json ReportSummary(const nlohmann::json& r) {
     s["frameMedianMicroseconds"] = c["afterWarmUp"]["frameMedianMicroseconds"];
     s["frameP99Microseconds"] = c["afterWarmUp"]["frameP99Microseconds"];
     s["allocationsPerFrame"] = c["afterWarmUp"]["allocationsPerFrame"];
+    if (c["afterWarmUp"].contains("framesThatAllocated"))
+        s["framesThatAllocated"] = c["afterWarmUp"]["framesThatAllocated"];
     s["peakResidentMB"] = c["memory"]["peakResidentMB"];
     s["memoryGrowthMB"] = c["memory"]["growthMB"];
     if (r.contains("bot")) s["skipped"] = r["bot"]["skipped"];

@@ -24,6 +24,7 @@ struct AutoplayOptions {
     bool wholeGame = false;  // start from the start-up scene and go from shop to shop
     double warmUp = -1;      // seconds before the cost counts; below 0: a quarter, 3 min at most
     AllocationCounterFn allocations = nullptr;
+    void (*traceAllocations)(bool on) = nullptr;  // on while the cost counts
 };
 
 // Saves the state of a fully built area (every shelf and assistant, spawners at 3 s, the

@@ -72,7 +72,7 @@ void EconomyLog::Observe(World& world) {
         if (index == 4 && spent > lastSpent_ && shopsBought_ < 2) {
             const int area = 2 + shopsBought_++;
             shopTimes_[area] = elapsed_;
-            purchases_.push_back({elapsed_, area == 2 ? "shop 2" : "shop 3",
+            purchases_.push_back({elapsed_, std::string_view(area == 2 ? "shop 2" : "shop 3"),
                                   static_cast<int>(spent - lastSpent_), shelves_});
         }
         lastSpent_ = spent;
@@ -102,7 +102,7 @@ void EconomyLog::Observe(World& world) {
                               ? data->unlockPrice[static_cast<size_t>(index)]
                               : 0;
         shelves_ = data->shelfUnlockNumber;
-        std::string what = "shelf";
+        std::string_view what = "shelf";
         for (int i = 0; i < kProductCount; ++i) {
             const auto t = static_cast<ProductType>(i);
             if (data->ShelfUnlocked(t) && !unlocked_[i]) {
@@ -114,13 +114,14 @@ void EconomyLog::Observe(World& world) {
     }
     if (CashCounterManager* c = data->cashCounterManager; c && c->isCashier && !cashier_) {
         cashier_ = true;
-        purchases_.push_back({elapsed_, "cashier", c->CashierUnlockPrice, shelves_});
+        purchases_.push_back(
+            {elapsed_, std::string_view("cashier"), c->CashierUnlockPrice, shelves_});
     }
     // Hires and upgrade steps, at the prices charged; each level reached.
     const StaffPurchases now = StaffPurchases::Read(world, *data);
     for (int k = 0; k < StaffPurchases::kKinds; ++k)
         for (int step = staff_.counts[k]; step < now.counts[k]; ++step)
-            purchases_.push_back({elapsed_, std::string(StaffPurchases::Name(k)),
+            purchases_.push_back({elapsed_, StaffPurchases::Name(k),
                                   StaffPurchases::PriceOf(*data, k, step), shelves_});
     if (staff_.level > 0 && now.level > staff_.level) {
         levels_.push_back({elapsed_, now.level});
@@ -147,8 +148,8 @@ long long EconomyLog::BillsCollected() const {
 
 double EconomyLog::TimeToShelves(int count) const {
     for (const Purchase& p : purchases_)
-        if (p.what != "cashier" && p.what != "assistant" && p.what.rfind("shop ", 0) != 0 &&
-            p.shelves >= count)
+        if (const std::string_view w = p.what;
+            w != "cashier" && w != "assistant" && w.rfind("shop ", 0) != 0 && p.shelves >= count)
             return p.time;
     return -1;
 }
@@ -160,23 +161,22 @@ double EconomyLog::TimeToShop(int area) const {
 double EconomyLog::TimeToPurchase(std::string_view what, int nth) const {
     int seen = 0;
     for (const Purchase& p : purchases_)
-        if (p.what == what && ++seen == nth) return p.time;
+        if (std::string_view(p.what) == what && ++seen == nth) return p.time;
     return -1;
 }
 
 double EconomyLog::TimeToFirstUpgrade() const {
     for (const Purchase& p : purchases_)
-        if (p.what.find("speed") != std::string::npos ||
-            p.what.find("capacity") != std::string::npos ||
-            p.what.find("magnet") != std::string::npos ||
-            p.what.find("pick-up") != std::string::npos)
+        if (const std::string_view w = p.what;
+            w.find("speed") != w.npos || w.find("capacity") != w.npos ||
+            w.find("magnet") != w.npos || w.find("pick-up") != w.npos)
             return p.time;
     return -1;
 }
 
 double EconomyLog::TimeToCashier() const {
     for (const Purchase& p : purchases_)
-        if (p.what == "cashier") return p.time;
+        if (std::string_view(p.what) == "cashier") return p.time;
     return -1;
 }
 
@@ -190,8 +190,10 @@ nlohmann::json EconomyLog::Json() const {
     j["moneySampleSeconds"] = interval_;
     auto purchases = nlohmann::json::array();
     for (const Purchase& p : purchases_)
-        purchases.push_back(
-            {{"time", p.time}, {"what", p.what}, {"price", p.price}, {"shelvesBought", p.shelves}});
+        purchases.push_back({{"time", p.time},
+                             {"what", std::string(p.what)},
+                             {"price", p.price},
+                             {"shelvesBought", p.shelves}});
     j["purchases"] = std::move(purchases);
     j["customersServed"] = served_;
     j["billsCollected"] = BillsCollected();

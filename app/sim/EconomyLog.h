@@ -3,6 +3,8 @@
 // only reads the game. Storage is reserved up front, so watching allocates nothing.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +19,25 @@ namespace sf {
 class World;
 class DataManager;
 
+// A purchase's name kept in place (cut at 39 characters), so that logging one allocates
+// nothing.
+class PurchaseName {
+public:
+    PurchaseName(std::string_view s = {})
+        : size_(static_cast<unsigned char>(std::min(s.size(), kRoom))) {
+        std::copy_n(s.data(), size_, text_.data());
+    }
+    operator std::string_view() const { return {text_.data(), size_}; }
+
+private:
+    static constexpr size_t kRoom = 39;
+    std::array<char, kRoom> text_{};
+    unsigned char size_ = 0;
+};
+
 struct Purchase {
-    double time = 0;   // game seconds since the log began
-    std::string what;  // "MilkShelf", "cashier"
+    double time = 0;    // game seconds since the log began
+    PurchaseName what;  // "MilkShelf", "cashier"
     int price = 0;
     int shelves = 0;  // shelves bought after it (the free first one not counted)
 };

@@ -99,7 +99,7 @@ std::string MoneyPlotSvg(const EconomyLog& log, const std::string& title) {
         svg += "<line x1=\"" + Fixed(px) + "\" x2=\"" + Fixed(px) + "\" y1=\"" + Fixed(kTop) +
                "\" y2=\"" + Fixed(kTop + plotH) +
                "\" stroke=\"#d9822b\" stroke-dasharray=\"4 3\"/>\n";
-        const std::string label = p.what + " $" + std::to_string(p.price);
+        const std::string label = std::string(p.what) + " $" + std::to_string(p.price);
         for (int row = 0; row < kRows; ++row) {
             if (rowFreeFrom[row] > px) continue;
             rowFreeFrom[row] = px + 3 + kCharWidth * static_cast<double>(label.size()) + 6;

@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
         // scene: shop 1, the map, shop 2, shop 3.
         autoplay.wholeGame = !app.count("--area") && !autoplay.built && !*soak;
         autoplay.allocations = &sf::AllocationCount;
+        autoplay.traceAllocations = &sf::TraceAllocations;
         std::string svg;
         code = sf::RunAutoplay(sim, autoplay, report, svg, std::cerr);
         if (code != 2 && !reportFile.empty() && !WriteFile(reportFile, report.dump(2) + "\n"))

@@ -6,7 +6,9 @@
 namespace sf {
 
 MemoryBackend::MemoryBackend(std::shared_ptr<MemoryStorage> storage)
-    : storage_(storage ? std::move(storage) : std::make_shared<MemoryStorage>()) {}
+    : storage_(storage ? std::move(storage) : std::make_shared<MemoryStorage>()) {
+    spareNodes_.Make(64);  // as the store does: a first write while playing allocates nothing
+}
 
 bool MemoryBackend::LoadAll(std::vector<StoreEntry>& out) {
     out.reserve(out.size() + storage_->size());
@@ -20,7 +22,7 @@ bool MemoryBackend::Put(std::string_view key, const StoreValue& value) {
     if (it != storage_->end())
         it->second = value;
     else
-        storage_->emplace(std::string(key), value);
+        spareNodes_.Insert(*storage_, key, value);
     return trouble == nullptr;
 }
 

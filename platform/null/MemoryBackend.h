@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/SpareNodes.h"
 #include "platform/Store.h"
 
 namespace sf {
@@ -31,6 +32,7 @@ public:
 
 private:
     std::shared_ptr<MemoryStorage> storage_;
+    SpareNodes<MemoryStorage> spareNodes_;
 };
 
 }  // namespace sf

@@ -230,6 +230,41 @@ TEST_P(StoreBackendTest, AKeyWrittenWithAnotherTypeTakesTheNewTypeAcrossAReopen)
     EXPECT_EQ(s->prefs.GetInt("Sound"), 1);
 }
 
+// First writes of keys take nodes made ahead; more keys than there are of them, and keys
+// longer than their room, must read back the same. An array rewritten in place must take the
+// new length, also after its key held another type.
+TEST_P(StoreBackendTest, ManyFirstWritesAndArraysRewrittenInPlaceReadBackAcrossAReopen) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 100; ++i) keys.push_back("key" + std::to_string(i));
+    keys.push_back(std::string(47, 'k'));
+    keys.push_back(std::string(48, 'm'));
+    keys.push_back(std::string(80, 'n'));
+    const std::vector<std::vector<int32_t>> ladders = {{1, 2, 3}, {1, 2, 3}, {4, 5, 6, 7, 8},
+                                                       {9},       {},        {10, 11}};
+    {
+        auto s = Open();
+        for (size_t i = 0; i < keys.size(); ++i) {
+            s->save.SetInt(keys[i], static_cast<int32_t>(i));
+            s->prefs.SetInt(keys[i], static_cast<int32_t>(2 * i));
+        }
+        for (const auto& ladder : ladders) {
+            s->save.SetIntArray("price1", ladder);
+            EXPECT_EQ(s->save.GetIntArray("price1"), ladder);
+        }
+        s->save.SetInt("price2", 5);
+        s->save.SetIntArray("price2", ladders[2]);
+        s->save.SetIntArray("price2", ladders[3]);
+    }
+    auto s = Open();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(s->save.GetInt(keys[i]), static_cast<int32_t>(i)) << keys[i];
+        EXPECT_EQ(s->prefs.GetInt(keys[i]), static_cast<int32_t>(2 * i)) << keys[i];
+    }
+    EXPECT_EQ(s->save.GetIntArray("price1"), ladders.back());
+    EXPECT_EQ(s->save.GetIntArray("price2"), ladders[3]);
+    EXPECT_EQ(s->save.KeyCount(), keys.size() + 2);
+}
+
 TEST_P(StoreBackendTest, DeletedKeysStayDeletedAfterAReopen) {
     {
         auto s = Open();
