@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/KeyText.h"
 #include "core/Keys.h"
 #include "platform/Inspector.h"
 #include "platform/Services.h"
@@ -72,7 +73,7 @@ bool AnalyticsManager::ConnectionValue() const {
 int AnalyticsManager::SumOverAreas(const KeySpec& key) const {
     const SaveStore& saves = GetWorld().GetServices().Saves();
     int sum = 0;
-    for (int area = 1; area <= 3; ++area) sum += saves.GetInt(key.For(area), key.Int());
+    for (int area = 1; area <= 3; ++area) sum += saves.GetInt(KeyText(key, area), key.Int());
     return sum;
 }
 
