@@ -87,16 +87,6 @@ struct Built {
     MapBuildingControl* buildings[3] = {};
 };
 
-void Walkable(Scene& s, GameObject* root, const char* name, Vector3 at, Vector3 size, Color c) {
-    GameObject* f = Node(s, root, name, at);
-    auto* look = f->AddComponent<Look>();
-    look->shape = MeshShape::Plane;
-    look->size = size;
-    look->color = c;
-    look->castShadow = false;
-    f->AddComponent<NavMeshSurface>()->size = size;
-}
-
 void BuildGround(Scene& s) {
     GameObject* root = Node(s, nullptr, "Ground", Vector3(0.0f));
     GameObject* grass = Node(s, root, "Grass", {0, -0.02f, 0});
@@ -105,9 +95,10 @@ void BuildGround(Scene& s) {
     look->size = {140, 0, 120};
     look->color = {0.55f, 0.72f, 0.45f, 1};
     look->castShadow = false;
-    Walkable(s, root, "Street", {0, 0, 0}, {2 * kStreetHalfLength, 0, 8}, {0.42f, 0.43f, 0.47f, 1});
-    Walkable(s, root, "Pavement", {0, 0, 6}, {2 * kStreetHalfLength, 0, 4},
-             {0.8f, 0.78f, 0.74f, 1});
+    WalkableFloor(s, root, "Street", {0, 0, 0}, {2 * kStreetHalfLength, 0, 8},
+                  {0.42f, 0.43f, 0.47f, 1});
+    WalkableFloor(s, root, "Pavement", {0, 0, 6}, {2 * kStreetHalfLength, 0, 4},
+                  {0.8f, 0.78f, 0.74f, 1});
     // Lane marks, so the street reads as one from above.
     for (int i = -7; i <= 7; ++i)
         AddLookPart(*root, "LaneMark", MeshShape::Box, {2.2f, 0.02f, 0.25f},

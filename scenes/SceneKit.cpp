@@ -1,6 +1,7 @@
 #include "scenes/SceneKit.h"
 
 #include "platform/Collider.h"
+#include "platform/NavMeshSurface.h"
 #include "platform/ParticleBurst.h"
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
@@ -134,6 +135,18 @@ ParticleBurst* AddConfetti(Scene& s, GameObject* parent, const Vector3& at, int 
                      {0.45f, 0.85f, 0.4f, 1},
                      {0.9f, 0.45f, 0.85f, 1}};
     return burst;
+}
+
+GameObject* WalkableFloor(Scene& s, GameObject* parent, std::string name,
+                          const Vector3& localPosition, const Vector3& size, const Color& color) {
+    GameObject* f = Node(s, parent, std::move(name), localPosition);
+    auto* look = f->AddComponent<Look>();
+    look->shape = MeshShape::Plane;
+    look->size = size;
+    look->color = color;
+    look->castShadow = false;
+    f->AddComponent<NavMeshSurface>()->size = size;
+    return f;
 }
 
 }  // namespace sf

@@ -41,6 +41,10 @@ Canvas* ScreenCanvas(Scene& scene, std::string name, int sortingOrder = 0);
 // and the knob (90 px) travels to its rim. Built first, every panel and button lies above it.
 JoyStickController* BuildJoystick(Scene& scene, GameObject& hud);
 
+// A flat floor people walk on: its look and a walkable surface of the same size.
+GameObject* WalkableFloor(Scene& scene, GameObject* parent, std::string name,
+                          const Vector3& localPosition, const Vector3& size, const Color& color);
+
 // A confetti burst of paper cards in the game's five party colours on an object at a local
 // position under `parent`; the caller sets how it is played.
 ParticleBurst* AddConfetti(Scene& scene, GameObject* parent, const Vector3& at, int count,

@@ -120,14 +120,7 @@ struct Built {
 
 void BuildFloor(Scene& s, const AreaDesign& d, GameObject* root) {
     auto floor = [&](const char* name, Vector3 at, Vector3 size, Color c) {
-        GameObject* f = Node(s, root, name, at);
-        auto* look = f->AddComponent<Look>();
-        look->shape = MeshShape::Plane;
-        look->size = size;
-        look->color = c;
-        look->castShadow = false;
-        auto* surface = f->AddComponent<NavMeshSurface>();
-        surface->size = size;
+        WalkableFloor(s, root, name, at, size, c);
     };
     // Grass all round, so that the camera never looks past the world's edge (not walkable).
     GameObject* ground = Node(s, root, "Ground", {0, -0.02f, 0});
