@@ -61,6 +61,38 @@ void RetypeTutorialStep() {
         t.Textanimation(t.InstructionText, Constants::SecondTutorialText, 0.015f, false, false));
 }
 
+// Times `frame(i)` for `frames` frames in each benchmark iteration and reports the frame
+// median and 99th percentile, the heap allocations per frame and the simulated seconds per
+// wall second (60 frames a simulated second); returns how many frames were measured. With
+// SHOPFLOOR_ALLOC_TRACE set, each allocation in the measured frames prints its backtrace.
+template <typename Frame>
+double TimeFrames(benchmark::State& state, int frames, Frame&& frame) {
+    std::vector<double> times(static_cast<size_t>(frames));
+    double wall = 0;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = AllocationCount();
+        TraceAllocations(true);
+        for (int i = 0; i < frames; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            frame(i);
+            times[static_cast<size_t>(i)] =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count();
+        }
+        TraceAllocations(false);
+        allocations += AllocationCount() - before;
+        for (double t : times) wall += t;
+    }
+    std::sort(times.begin(), times.end());
+    const double measured = frames * static_cast<double>(state.iterations());
+    state.counters["median_us"] = times[times.size() / 2];
+    state.counters["p99_us"] = times[times.size() * 99 / 100];
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / measured;
+    state.counters["sim_s_per_wall_s"] = (measured / 60.0) / (wall * 1e-6);
+    return measured;
+}
+
 void RunFullShop(benchmark::State& state, bool tutorialStep) {
     BusyShop shop;
     // Warm-up: three minutes, until the floor is full and the customer pool has grown to what
@@ -73,31 +105,14 @@ void RunFullShop(benchmark::State& state, bool tutorialStep) {
     }
     constexpr int kFrames = 60 * 60;
     constexpr int kRetypeEvery = 120;  // frames: the text takes about 0.4 s, OK comes 1 s later
-    std::vector<double> times(kFrames);
-    double wall = 0, customers = 0;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        const uint64_t before = AllocationCount();
-        for (int i = 0; i < kFrames; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            if (tutorialStep && i % kRetypeEvery == 0) RetypeTutorialStep();
-            KeepBusy(shop.world, i);
-            shop.Tick();
-            times[static_cast<size_t>(i)] =
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                    .count();
-            customers += CustomersOnTheFloor();
-        }
-        allocations += AllocationCount() - before;
-        for (double t : times) wall += t;
-    }
-    std::sort(times.begin(), times.end());
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["median_us"] = times[times.size() / 2];
-    state.counters["p99_us"] = times[times.size() * 99 / 100];
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (kFrames * runs);
-    state.counters["sim_s_per_wall_s"] = (kFrames * runs / 60.0) / (wall * 1e-6);
-    state.counters["customers"] = customers / (kFrames * runs);
+    double customers = 0;
+    const double measured = TimeFrames(state, kFrames, [&](int i) {
+        if (tutorialStep && i % kRetypeEvery == 0) RetypeTutorialStep();
+        KeepBusy(shop.world, i);
+        shop.Tick();
+        customers += CustomersOnTheFloor();
+    });
+    state.counters["customers"] = customers / measured;
     if (tutorialStep)
         state.counters["step_on_screen"] = DataManager::Instance->player->tutorial->StepOnScreen();
 }
@@ -173,35 +188,19 @@ void BM_TruckAndRushFrame(benchmark::State& state) {
         keepRushing();
         shop.Tick();
     }
-    constexpr int kFrames = 60 * 60;
-    std::vector<double> times(kFrames);
-    double wall = 0;
-    uint64_t allocations = 0;
     bool waiting = true;
-    double rushing = 0;  // frames in a rush
-    for (auto _ : state) {
-        const uint64_t before = AllocationCount();
-        for (int i = 0; i < kFrames; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            KeepBusy(shop.world, i);
-            keepRushing();
-            shop.Tick();
-            times[static_cast<size_t>(i)] =
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                    .count();
-            waiting = waiting && TruckManager::instance->TruckPresent();
-            rushing += RushManager::instance->rush ? 1 : 0;
-        }
-        allocations += AllocationCount() - before;
-        for (double t : times) wall += t;
-    }
-    std::sort(times.begin(), times.end());
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["median_us"] = times[times.size() / 2];
-    state.counters["p99_us"] = times[times.size() * 99 / 100];
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (kFrames * runs);
+    double rushing = 0, customers = 0;  // frames in a rush, customers a frame
+    const double measured = TimeFrames(state, 60 * 60, [&](int i) {
+        KeepBusy(shop.world, i);
+        keepRushing();
+        shop.Tick();
+        waiting = waiting && TruckManager::instance->TruckPresent();
+        rushing += RushManager::instance->rush ? 1 : 0;
+        customers += CustomersOnTheFloor();
+    });
+    state.counters["customers"] = customers / measured;
     state.counters["truck_waiting"] = waiting ? 1 : 0;
-    state.counters["rush_share"] = rushing / (kFrames * runs);  // of the frames measured
+    state.counters["rush_share"] = rushing / measured;  // of the frames measured
 }
 BENCHMARK(BM_TruckAndRushFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_FullShopFrameWithTutorialStep(benchmark::State& state) {
@@ -225,28 +224,7 @@ void BM_ShopRunsItself(benchmark::State& state) {
     for (int i = 0; i < 2; ++i) world.Tick(kTicksPerSecond / 60);
     FillTheShop(world);
     for (int i = 0; i < 60 * 180; ++i) world.Tick(kTicksPerSecond / 60);
-    constexpr int kFrames = 60 * 600;
-    std::vector<double> times(kFrames);
-    double wall = 0;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        const uint64_t before = AllocationCount();
-        for (int i = 0; i < kFrames; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            world.Tick(kTicksPerSecond / 60);
-            times[static_cast<size_t>(i)] =
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                    .count();
-        }
-        allocations += AllocationCount() - before;
-        for (double t : times) wall += t;
-    }
-    std::sort(times.begin(), times.end());
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["median_us"] = times[times.size() / 2];
-    state.counters["p99_us"] = times[times.size() * 99 / 100];
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (kFrames * runs);
-    state.counters["sim_s_per_wall_s"] = (kFrames * runs / 60.0) / (wall * 1e-6);
+    TimeFrames(state, 60 * 600, [&](int) { world.Tick(kTicksPerSecond / 60); });
     state.counters["customers"] = CustomersOnTheFloor();
 }
 BENCHMARK(BM_ShopRunsItself)->Unit(benchmark::kMillisecond)->Iterations(1);

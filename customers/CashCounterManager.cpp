@@ -136,11 +136,6 @@ void CashCounterManager::AddCustomer(CustomerController* customerToAdd) {
     customers.push_back(customerToAdd);
 }
 
-Transform* CashCounterManager::NextQueueSpot() {
-    if (queueSpots.empty()) return nullptr;
-    return queueSpots[nextQueueSpot_++ % queueSpots.size()];
-}
-
 void CashCounterManager::AddMoney(MoneyManager* money) {
     if (!money) {
         WiringFault("counter", "AddMoney without a bill");

@@ -40,9 +40,6 @@ public:
     StaffPanelControl* staffPanel = nullptr;  // closed when the cashier is bought
     int cashCountNumber = 0;                  // the saved number of desk bills, read at creation
     bool canCollectMoney = false;  // the cashier collects the desk; the player leaves it alone
-    // Where arriving customers stand, handed out in turn so the queue spreads along the desk
-    // instead of bunching at the end nearest the shelves; none: they stop round the counter.
-    std::vector<Transform*> queueSpots;
 
     // Lifecycle.
     void Awake() override;  // reads the cashier and the saved desk count
@@ -51,8 +48,6 @@ public:
 
     // The queue and the desk.
     void AddCustomer(CustomerController* customerToAdd);
-    // The next of the queue spots in turn, or null when there are none.
-    Transform* NextQueueSpot();
     // Puts a bill on the desk stack with a jump onto its place.
     void AddMoney(MoneyManager* money);
     // Serves the first customer in the queue, if any (timed).
@@ -82,7 +77,6 @@ private:
     void ShowOnCamera(Transform* target, float smoothTime);
 
     CameraFollower* cam = nullptr;  // the main camera's follower, which shows the new cashier
-    size_t nextQueueSpot_ = 0;
 };
 
 }  // namespace sf

@@ -27,8 +27,6 @@ constexpr float kExitCheck = 0.25f;   // seconds between looks on the way out
 constexpr int kBillsPerCustomer = 3;  // whatever it bought
 constexpr float kBillRise = 0.5f;     // bills appear above the customer
 constexpr float kBagScale = 1.5f;
-constexpr float kAtQueueSpot = 0.5f;  // metres from its queue spot that count as there
-constexpr float kQueueWait = 2.0f;    // seconds near the counter before it queues wherever it is
 
 }  // namespace
 
@@ -146,11 +144,7 @@ Routine CustomerController::MoveToCashCounter() {
         WiringFault("customer", "'" + gameObject->name + "' has no cash counter to pay at");
         co_return;
     }
-    // Its own place along the desk; it joins the queue there, or, held up by others, once it
-    // has stood near the counter a moment.
-    Transform* spot = cashCounterManager->NextQueueSpot();
-    SetDestination(spot ? spot : &cashCounterManager->transform(), Vector3(0.0f));
-    float nearFor = 0;
+    SetDestination(&cashCounterManager->transform(), Vector3(0.0f));
     if (agent) agent->speed = kWalkSpeed;
     if (currentBag) {
         TweenManager& tweens = GetWorld().Tweens();
@@ -161,13 +155,7 @@ Routine CustomerController::MoveToCashCounter() {
         co_await EndOfFrame{};
         const Vector3 counter = cashCounterManager->transform().Position();
         distance = glm::distance(transform().Position(), counter);
-        bool arrived = distance < stoppingDistance;
-        if (spot && arrived) {
-            nearFor += GetWorld().time.deltaTime;
-            const Vector3 d = transform().Position() - spot->Position();
-            arrived = d.x * d.x + d.z * d.z < kAtQueueSpot * kAtQueueSpot || nearFor > kQueueWait;
-        }
-        if (arrived) {
+        if (distance < stoppingDistance) {
             Face(counter);
             if (agent) agent->speed = 0;
             isaddToCounter = true;

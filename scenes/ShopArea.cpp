@@ -341,14 +341,6 @@ void BuildCounter(Scene& s, const AreaDesign& d, Built& b, GameObject* root) {
     AddLookPart(*reg, "Screen", MeshShape::Box, {0.5f, 0.3f, 0.05f}, {0.3f, 0.85f, 0.95f, 1},
                 {0, 0.3f, 0.12f})
         ->transform.SetLocalRotation(EulerDegrees(-20, 0, 0));
-    // The queue: a row along the customers' side of the desk, a second row behind it.
-    for (int i = 0; i < 9; ++i) {
-        const bool front = i < 5;
-        const float x = front ? -2.2f + 1.1f * static_cast<float>(i)
-                              : -1.65f + 1.1f * static_cast<float>(i - 5);
-        counter->queueSpots.push_back(
-            &Node(s, counterGo, "QueueSpot", {x, 0, front ? 1.4f : 2.5f})->transform);
-    }
     // The bills pile from the desk's left end: three side by side, 0.5 m apart, then a layer up.
     counter->firstPose = &Node(s, counterGo, "DeskStack", {-1.2f, 1.05f, 0})->transform;
     FigureStyle cashierLook;

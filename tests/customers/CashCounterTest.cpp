@@ -89,27 +89,6 @@ TEST_F(CashCounter, ThePlayerServesTheQueueInOrderOfArrivalHalfASecondApartThree
     EXPECT_FALSE(Counter().isOccupied);
 }
 
-TEST_F(CashCounter, TheQueueSpreadsAlongTheDeskInsteadOfBunchingAtOneEnd) {
-    Enter();
-    ASSERT_GE(Counter().queueSpots.size(), 4u);
-    const std::vector<CustomerController*> queue = Queue(4);
-    ASSERT_EQ(queue.size(), 4u);
-    const Vector3 desk = Counter().transform().Position();
-    float left = 1e9f, right = -1e9f, closest = 1e9f;
-    for (size_t i = 0; i < queue.size(); ++i) {
-        const Vector3 p = queue[i]->transform().Position();
-        EXPECT_GT(p.z, desk.z) << "on the customers' side of the desk";
-        left = std::min(left, p.x - desk.x);
-        right = std::max(right, p.x - desk.x);
-        for (size_t j = 0; j < i; ++j) {
-            const Vector3 q = queue[j]->transform().Position();
-            closest = std::min(closest, glm::distance(Vector2(p.x, p.z), Vector2(q.x, q.z)));
-        }
-    }
-    EXPECT_GT(right - left, 2.5f) << "they stand along the desk's length";
-    EXPECT_GT(closest, 0.8f) << "apart, not in a clump";
-}
-
 TEST_F(CashCounter, SeveralServingsStartedTogetherServeOneCustomerEachInTurn) {
     Enter();
     const std::vector<CustomerController*> queue = Queue(3);
