@@ -34,6 +34,7 @@ void Count() {
     inside = false;
 #else
     (void)n;
+    (void)tracing;  // no backtraces in this C library
 #endif
 }
 
