@@ -4,6 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/Keys.h"
+#include "core/SavedRange.h"
 #include "core/Tags.h"
 #include "core/Wiring.h"
 #include "customers/CashCounterManager.h"
@@ -49,23 +50,6 @@ bool OnChannelA(ProductType t) {
     return static_cast<int>(t) % 2 == 0;
 }  // apple, water, banana, fish
 
-template <typename T>
-void ClampSaved(const char* key, T& value, T low, T high) {
-    if (low > high) std::swap(low, high);
-    if (value >= low && value <= high) return;  // NaN fails both and is pulled to `low`
-    const T was = value;
-    // Upgrades add their steps in floats: a last step may land a hair past the mark.
-    const T slack = static_cast<T>((high - low) * 1e-4);
-    if (value >= low - slack && value <= high + slack) {
-        value = value > high ? high : low;
-        return;
-    }
-    value = value > high ? high : low;
-    LogLine("player", std::string("saved '") + key + "' " + std::to_string(was) + " is outside " +
-                          std::to_string(low) + " … " + std::to_string(high) + "; using " +
-                          std::to_string(value));
-}
-
 void Feedback(HapticType haptic, SFXType sound) {
     if (HapticManager::instance) HapticManager::instance->PlayHaptic(haptic);
     if (AudioManager::Instance) AudioManager::Instance->PlaySFX(sound, 1);
@@ -82,9 +66,9 @@ void PlayerManager::Awake() {
     capacity = saves.GetInt(Keys::PlayerCapacity.Name(), capacity);
     pickUpTime = saves.GetFloat(Keys::PlayerPickUp.Name(), pickUpTime);
     currentRadius = saves.GetFloat(Keys::PlayerReach.Name(), currentRadius);
-    ClampSaved("PC", capacity, firstCapacity, PlayerUpgradeManager::kCapacityLimit);
-    ClampSaved("PP", pickUpTime, PlayerUpgradeManager::kPickUpLimit, firstPickUp);
-    ClampSaved("PR", currentRadius, firstRadius, PlayerUpgradeManager::kMagnetLimit);
+    ClampSaved("player", "'PC'", capacity, firstCapacity, PlayerUpgradeManager::kCapacityLimit);
+    ClampSaved("player", "'PP'", pickUpTime, PlayerUpgradeManager::kPickUpLimit, firstPickUp);
+    ClampSaved("player", "'PR'", currentRadius, firstRadius, PlayerUpgradeManager::kMagnetLimit);
     Inventory.reserve(kMostCarried);
     if (SpawnPos) SpawnPos->ReserveChildren(SpawnPos->ChildCount() + kMostCarried);
     if (generalNotification) generalNotification->Prepare();

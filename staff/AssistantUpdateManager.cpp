@@ -1,6 +1,7 @@
 #include "staff/AssistantUpdateManager.h"
 
 #include "core/Keys.h"
+#include "core/SavedRange.h"
 
 #include <algorithm>
 #include <string>
@@ -34,22 +35,6 @@ void Feedback(HapticType haptic, SFXType sound) {
     if (AudioManager::Instance) AudioManager::Instance->PlaySFX(sound, 1);
 }
 
-template <typename T>
-void Clamp(T& value, T low, T high, const char* name) {
-    if (value >= low && value <= high) return;  // also catches NaN below
-    const T was = value;
-    // Upgrades add their steps in floats: a last step may land a hair past the mark.
-    const T slack = static_cast<T>((high - low) * 1e-4);
-    if (value >= low - slack && value <= high + slack) {
-        value = value > high ? high : low;
-        return;
-    }
-    value = !(value >= low) ? low : high;
-    LogLine("levels", std::string("saved ") + name + " " + std::to_string(was) + " is outside " +
-                          std::to_string(low) + " … " + std::to_string(high) + "; using " +
-                          std::to_string(value));
-}
-
 }  // namespace
 
 void AssistantUpdateManager::OnEnable() {
@@ -66,9 +51,10 @@ void AssistantUpdateManager::Start() {
 
 void AssistantUpdateManager::ClampLevels() {
     // The highest a level can reach is one step past its limit test.
-    Clamp(currentSpeed, startSpeed, kSpeedLimit + kSpeedStep, "assistant speed");
-    Clamp(currentCapacity, startCapacity, kCapacityLimit, "assistant capacity");
-    Clamp(currentRadious, startRadious, kMagnetLimit + kMagnetStep, "assistant magnet");
+    ClampSaved("levels", "assistant speed", currentSpeed, startSpeed, kSpeedLimit + kSpeedStep);
+    ClampSaved("levels", "assistant capacity", currentCapacity, startCapacity, kCapacityLimit);
+    ClampSaved("levels", "assistant magnet", currentRadious, startRadious,
+               kMagnetLimit + kMagnetStep);
 }
 
 bool AssistantUpdateManager::BelowLimit(int kind) const {
